@@ -1,0 +1,186 @@
+#include "app/cli.h"
+
+#include <charconv>
+#include <cmath>
+#include <iostream>
+
+#include "app/game_setup.h"
+#include "app/store_command.h"
+#include "engine/core/log.h"
+#include "engine/input/timeline.h"
+#include "engine/serial/scene_file.h"
+#include "engine/store/save_store.h"
+
+namespace gw {
+
+namespace {
+
+PlayCommand g_play = nullptr;
+
+constexpr const char* kUsage =
+    "usage: groundwork run SCENE [--timeline FILE] [--seconds S | --frames N] [--fps F]\n"
+    "                        [--store DIR] [--seed N] [--dump PATH...]\n"
+    "       groundwork play [SCENE] [--timeline FILE] [--seconds S] [--screenshot FILE.png]\n"
+    "                        [--store DIR]\n"
+    "       groundwork store [--store DIR] dump | get KEY | set KEY VALUE | reset\n"
+    "       groundwork scenes\n";
+
+constexpr const char* kRunHelp =
+    "groundwork run SCENE [options]: plays SCENE headless with a fixed frame time and prints the\n"
+    "log, then the dumped state as one JSON object.\n"
+    "  --timeline FILE   input events to play (see assets/timelines)\n"
+    "  --seconds S       game seconds to run (default: the timeline's end + 0.5, else 1)\n"
+    "  --frames N        frames to run instead of --seconds\n"
+    "  --fps F           frames per second (default 60)\n"
+    "  --store DIR       the save store's folder (default $GROUNDWORK_HOME, else\n"
+    "                    $XDG_DATA_HOME/groundwork, else ~/.local/share/groundwork)\n"
+    "  --seed N          the random generator's seed\n"
+    "  --dump PATH...    nodes (\"Site/Crane\") and components (\"Site/Crane#Type\", \"#Type\") to\n"
+    "                    print at the end\n";
+
+struct Failure {
+  std::string message;
+};
+
+bool parse_number(const std::string& s, double& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+}
+
+int run_command(const std::vector<std::string>& args) {
+  std::string scene;
+  std::string timeline_path;
+  double seconds = -1, fps = 60;
+  long long frames = -1;
+  GameOptions options;
+  std::vector<std::string> dumps;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* what) -> const std::string& {
+      if (i + 1 >= args.size()) throw Failure{std::string("run: ") + a + " needs " + what};
+      return args[++i];
+    };
+    auto number = [&](const char* what, double lo, double hi) {
+      const std::string& v = value(what);
+      double d = 0;
+      if (!parse_number(v, d) || d < lo || d > hi)
+        throw Failure{"run: " + a + ": expected " + what + ", got \"" + v + "\""};
+      return d;
+    };
+    if (a == "--help" || a == "-h") {
+      std::cout << kRunHelp;
+      return 0;
+    } else if (a == "--timeline") {
+      timeline_path = value("a file");
+    } else if (a == "--seconds") {
+      seconds = number("seconds (0 to 86400)", 0, 86400);
+    } else if (a == "--frames") {
+      frames = static_cast<long long>(number("a frame count (0 to 10000000)", 0, 1e7));
+    } else if (a == "--fps") {
+      fps = number("frames per second (1 to 1000)", 1, 1000);
+    } else if (a == "--store") {
+      options.store_dir = value("a folder");
+    } else if (a == "--seed") {
+      options.seed = static_cast<std::uint64_t>(number("a seed (0 to 2^53)", 0, 9007199254740992.0));
+    } else if (a == "--dump") {
+      while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) dumps.push_back(args[++i]);
+      if (dumps.empty()) throw Failure{"run: --dump needs at least one PATH"};
+    } else if (!a.empty() && a[0] == '-') {
+      throw Failure{"run: unknown option \"" + a + "\" (see groundwork run --help)"};
+    } else if (scene.empty()) {
+      scene = a;
+    } else {
+      throw Failure{"run: unexpected argument \"" + a + "\""};
+    }
+  }
+  if (scene.empty()) throw Failure{"run: name a scene (groundwork scenes lists them)"};
+
+  log().set_sink([](LogLevel, std::string_view line) { std::cout << line << '\n'; });
+
+  std::unique_ptr<Engine> engine;
+  try {
+    engine = make_game_engine(options);
+  } catch (const std::exception& e) {
+    throw Failure{e.what()};
+  }
+  std::unique_ptr<TimelinePlayer> player;
+  if (!timeline_path.empty()) {
+    try {
+      Timeline t = Timeline::load(timeline_path);
+      t.check_names();
+      player = std::make_unique<TimelinePlayer>(std::move(t));
+    } catch (const TimelineError& e) {
+      throw Failure{e.what()};
+    }
+  }
+  try {
+    engine->load_scene_now(scene);
+  } catch (const std::exception& e) {
+    throw Failure{e.what()};
+  }
+  if (player) player->install(*engine);
+
+  if (frames < 0) {
+    if (seconds < 0) seconds = player ? player->timeline().end_time() + 0.5 : 1.0;
+    frames = static_cast<long long>(std::ceil(seconds * fps - 1e-9));
+  }
+  const float dt = static_cast<float>(1.0 / fps);
+  for (long long f = 0; f < frames; ++f) {
+    engine->frame(dt);
+    if (player && !player->failed().empty()) break;
+    if (engine->services().quit_requested()) break;
+  }
+  engine->store().flush();
+  if (player && !player->failed().empty()) throw Failure{player->failed()};
+
+  nlohmann::json out = nlohmann::json::object();
+  for (const auto& d : dumps) {
+    try {
+      out[d] = dump_path(*engine, d);
+    } catch (const std::exception& e) {
+      throw Failure{std::string("run: --dump: ") + e.what()};
+    }
+  }
+  if (!dumps.empty()) std::cout << out.dump(2) << '\n';
+  return 0;
+}
+
+int scenes_command(const std::vector<std::string>& args) {
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << "groundwork scenes: lists the scene names on offer\n";
+    return 0;
+  }
+  if (!args.empty()) throw Failure{"scenes: takes no arguments"};
+  for (const auto& s : list_scenes(asset_dir() / "scenes")) std::cout << s << '\n';
+  return 0;
+}
+
+}  // namespace
+
+void set_play_command(PlayCommand command) { g_play = command; }
+
+int run_cli(const std::vector<std::string>& args) {
+  if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    std::cout << kUsage;
+    return args.empty() ? 2 : 0;
+  }
+  std::vector<std::string> rest(args.begin() + 1, args.end());
+  try {
+    if (args[0] == "run") return run_command(rest);
+    if (args[0] == "scenes") return scenes_command(rest);
+    if (args[0] == "store") return run_store_command(rest, std::cout, std::cerr);
+    if (args[0] == "play") {
+      if (!g_play) throw Failure{"play: this build has no window player (build with GW_WINDOW=ON)"};
+      return g_play(rest);
+    }
+    throw Failure{"unknown command \"" + args[0] + "\"\n" + kUsage};
+  } catch (const Failure& f) {
+    std::cerr << "groundwork: " << f.message << '\n';
+    return 1;
+  } catch (const std::exception& e) {
+    std::cerr << "groundwork: " << e.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace gw

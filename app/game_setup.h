@@ -1,0 +1,26 @@
+#pragma once
+// What both the headless run and the window player set up before the first frame.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/scene/engine.h"
+
+namespace gw {
+
+// The folder that holds scenes/ and timelines/ ($GROUNDWORK_ASSETS, else the source tree's).
+std::filesystem::path asset_dir();
+
+struct GameOptions {
+  std::optional<std::filesystem::path> store_dir;  // --store
+  bool memory_store = false;                       // tests: nothing on disk
+  std::uint64_t seed = Random::kDefaultSeed;
+};
+
+// An engine with every type registered, the store opened (a broken store file is moved aside
+// with a one-line warning in the log), physics installed and scenes read from the asset folder.
+// Throws std::runtime_error with a one-line reason when the store cannot be used.
+std::unique_ptr<Engine> make_game_engine(const GameOptions& options);
+
+}  // namespace gw

@@ -1,0 +1,87 @@
+#pragma once
+// Sound sources and clips. There are no audio assets: every clip is synthesised from a kind
+// (engine loop, start, stop, hydraulics, door, horn, air brake, click).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/engine.h"
+
+namespace gw {
+
+enum class ClipKind { Silence, EngineLoop, EngineStart, EngineStop, Hydraulic, Door, Horn, AirBrake, Click, Beep };
+
+struct SoundClip {
+  std::string name;
+  ClipKind kind = ClipKind::Silence;
+  float length = 1;  // seconds at pitch 1
+  // Mono samples at 22050 Hz, made on first use by the window build.
+  mutable std::vector<float> samples;
+};
+using ClipRef = std::shared_ptr<const SoundClip>;
+
+// The clip of that name: "engine", "engine_start", "engine_stop", "hydraulic", "door", "horn",
+// "air_brake", "click", "beep" (a name that contains one of these words gets that kind).
+// nullptr for an empty name.
+ClipRef clip_named(std::string_view name);
+// Fills clip.samples if empty.
+void synthesise(const SoundClip& clip);
+
+class SoundSource : public Component {
+ public:
+  ClipRef clip;
+  float volume = 1;  // 0 to 1
+  float pitch = 1;   // playback rate
+  bool loop = false;
+  bool play_on_awake = false;
+  bool mute = false;
+
+  void play();
+  void stop();
+  void pause() { paused_ = true; }
+  void unpause() { paused_ = false; }
+  // Plays `clip` once over whatever this source plays, at `volume_scale`.
+  void play_one_shot(ClipRef one_shot, float volume_scale = 1);
+  bool playing() const { return playing_ && !paused_; }
+  float playback_time() const { return time_; }  // seconds into the clip
+
+  struct OneShot {
+    ClipRef clip;
+    float volume = 1;
+    float time = 0;
+  };
+  const std::vector<OneShot>& one_shots() const { return one_shots_; }
+  // Counts every start (play and one-shot), for tests and the dump.
+  int plays() const { return plays_; }
+  int one_shot_count() const { return one_shot_count_; }
+
+  static const std::vector<SoundSource*>& all() { return all_; }
+  void on_create() override;
+  void on_enable() override;
+  void on_disable() override;
+
+  // The mixer advances playback.
+  void advance(float dt);
+
+ private:
+  bool playing_ = false;
+  bool paused_ = false;
+  float time_ = 0;
+  int plays_ = 0;
+  int one_shot_count_ = 0;
+  std::vector<OneShot> one_shots_;
+  static std::vector<SoundSource*> all_;
+};
+
+// Global listener volume (0 to 1) and pause, as the settings and pause menus set them.
+struct AudioListenerState {
+  float volume = 1;
+  bool paused = false;
+};
+AudioListenerState& audio_listener();
+
+std::unique_ptr<AudioBackend> make_silent_mixer();
+
+}  // namespace gw

@@ -1,0 +1,157 @@
+#include "engine/input/input.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gw {
+
+namespace {
+const Key kA = keys::named("A"), kD = keys::named("D"), kW = keys::named("W"),
+          kS = keys::named("S"), kLeft = keys::named("LeftArrow"),
+          kRight = keys::named("RightArrow"), kUp = keys::named("UpArrow"),
+          kDown = keys::named("DownArrow");
+constexpr float kAxisRate = 3.0f;  // per second, toward the pressed direction and back to 0
+}  // namespace
+
+Input::Input() {
+  joysticks_.reserve(16);
+  touches_.reserve(10);
+  pending_touches_.reserve(10);
+}
+
+float Input::axis(std::string_view name) const {
+  if (name == "Horizontal") return horizontal_.value;
+  if (name == "Vertical") return vertical_.value;
+  if (name == "Mouse X") return mouse_delta_.x;
+  if (name == "Mouse Y") return mouse_delta_.y;
+  if (name == "Mouse ScrollWheel") return scroll_;
+  return 0;
+}
+
+float Input::axis_raw(std::string_view name) const {
+  auto raw = [&](Key pos1, Key pos2, Key neg1, Key neg2) {
+    float v = 0;
+    if (held_[pos1.code] || held_[pos2.code]) v += 1;
+    if (held_[neg1.code] || held_[neg2.code]) v -= 1;
+    return v;
+  };
+  if (name == "Horizontal") return horizontal_.held ? horizontal_.held_value : raw(kD, kRight, kA, kLeft);
+  if (name == "Vertical") return vertical_.held ? vertical_.held_value : raw(kW, kUp, kS, kDown);
+  return axis(name);
+}
+
+Vec2 Input::joystick(std::string_view name) const {
+  for (const auto& j : joysticks_)
+    if (j.name == name) return j.value;
+  return Vec2(0, 0);
+}
+
+JoystickSlot& Input::joystick_slot(std::string_view name) {
+  for (auto& j : joysticks_)
+    if (j.name == name) return j;
+  joysticks_.push_back(JoystickSlot{std::string(name), Vec2(0, 0), 0});
+  return joysticks_.back();
+}
+
+void Input::set_key(Key k, bool held) {
+  if (k.code == 0 || k.code >= kKeyCount) return;
+  raw_held_[k.code] = held;
+}
+
+void Input::press_key_for_one_frame(Key k) {
+  if (k.code == 0 || k.code >= kKeyCount) return;
+  tap_pending_[k.code] = true;
+}
+
+void Input::set_mouse_position(Vec2 pixels) {
+  pending_motion_ += pixels - mouse_position_;
+  mouse_position_ = pixels;
+}
+
+void Input::add_mouse_motion(Vec2 pixels) {
+  pending_motion_ += pixels;
+  mouse_position_ += pixels;
+}
+
+void Input::add_scroll(float amount) { pending_scroll_ += amount; }
+
+void Input::set_mouse_button(int button, bool held) {
+  if (button >= 0 && button < 3) raw_mouse_[button] = held;
+}
+
+void Input::hold_axis(std::string_view name, float value) {
+  RampedAxis* a = name == "Horizontal" ? &horizontal_ : name == "Vertical" ? &vertical_ : nullptr;
+  if (!a) return;
+  if (std::isnan(value)) {
+    a->held = false;
+    return;
+  }
+  a->held = true;
+  a->held_value = std::clamp(value, -1.0f, 1.0f);
+}
+
+void Input::touch(int id, TouchPhase phase, Vec2 pixels) {
+  auto it = std::find_if(pending_touches_.begin(), pending_touches_.end(),
+                         [&](const Touch& t) { return t.id == id; });
+  if (phase == TouchPhase::Began || it == pending_touches_.end()) {
+    if (it == pending_touches_.end()) {
+      pending_touches_.push_back(Touch{id, pixels, Vec2(0, 0), TouchPhase::Began});
+      return;
+    }
+  }
+  it->delta += pixels - it->position;
+  it->position = pixels;
+  if (phase == TouchPhase::Moved && it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+  if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) it->phase = phase;
+}
+
+void Input::release_all() {
+  raw_held_.reset();
+  tap_pending_.reset();
+  raw_mouse_ = {};
+  horizontal_.held = vertical_.held = false;
+}
+
+void Input::ramp(RampedAxis& a, float target, float dt) {
+  if (a.held) {
+    a.value = a.held_value;
+    return;
+  }
+  if (target != 0 && a.value != 0 && (target > 0) != (a.value > 0)) a.value = 0;  // snap on reversal
+  a.value = move_towards(a.value, target, kAxisRate * dt);
+}
+
+void Input::begin_frame(float dt) {
+  std::bitset<kKeyCount> now = raw_held_ | tap_pending_;
+  tap_pending_.reset();
+  down_ = now & ~held_;
+  up_ = held_ & ~now;
+  held_ = now;
+
+  for (int b = 0; b < 3; ++b) {
+    mouse_down_[b] = raw_mouse_[b] && !mouse_held_[b];
+    mouse_up_[b] = !raw_mouse_[b] && mouse_held_[b];
+    mouse_held_[b] = raw_mouse_[b];
+  }
+  mouse_delta_ = pending_motion_;
+  pending_motion_ = Vec2(0, 0);
+  scroll_ = pending_scroll_;
+  pending_scroll_ = 0;
+
+  ramp(horizontal_, axis_raw("Horizontal"), dt);
+  ramp(vertical_, axis_raw("Vertical"), dt);
+
+  touches_.assign(pending_touches_.begin(), pending_touches_.end());
+  pending_touches_.erase(std::remove_if(pending_touches_.begin(), pending_touches_.end(),
+                                        [](const Touch& t) {
+                                          return t.phase == TouchPhase::Ended ||
+                                                 t.phase == TouchPhase::Canceled;
+                                        }),
+                         pending_touches_.end());
+  for (Touch& t : pending_touches_) {
+    t.phase = TouchPhase::Stationary;
+    t.delta = Vec2(0, 0);
+  }
+}
+
+}  // namespace gw

@@ -1,0 +1,106 @@
+#pragma once
+// Input as components read it: keys (held, went down, went up this frame), the ramped axes
+// "Horizontal" and "Vertical", mouse, touches, accelerometer and on-screen joysticks by name.
+//
+// Devices (the window, the timeline player, tests) report raw state between frames; begin_frame()
+// turns it into this frame's edges and axis values.
+#include <array>
+#include <bitset>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/input/keys.h"
+
+namespace gw {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int id = 0;
+  Vec2 position{0, 0};  // pixels, origin bottom-left
+  Vec2 delta{0, 0};     // pixels moved since the last frame
+  TouchPhase phase = TouchPhase::Began;
+};
+
+// One named on-screen joystick: horizontal and vertical in -1..1.
+struct JoystickSlot {
+  std::string name;
+  Vec2 value{0, 0};
+  int owners = 0;  // joystick controls registered under this name
+};
+
+class Input {
+ public:
+  Input();
+
+  // Reading, for components.
+  bool key(Key k) const { return k.code < kKeyCount && held_[k.code]; }
+  bool key_down(Key k) const { return k.code < kKeyCount && down_[k.code]; }
+  bool key_up(Key k) const { return k.code < kKeyCount && up_[k.code]; }
+  bool any_key() const { return held_.any(); }
+  bool any_key_down() const { return down_.any(); }
+  // "Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel"; 0 for other names.
+  float axis(std::string_view name) const;
+  float axis_raw(std::string_view name) const;
+  bool mouse_button(int button) const { return button >= 0 && button < 3 && mouse_held_[button]; }
+  bool mouse_button_down(int button) const {
+    return button >= 0 && button < 3 && mouse_down_[button];
+  }
+  bool mouse_button_up(int button) const { return button >= 0 && button < 3 && mouse_up_[button]; }
+  Vec2 mouse_position() const { return mouse_position_; }  // pixels, origin bottom-left
+  const std::vector<Touch>& touches() const { return touches_; }
+  std::size_t touch_count() const { return touches_.size(); }
+  Vec3 acceleration() const { return acceleration_; }  // in g
+  // The on-screen joystick of that name; (0, 0) when there is none.
+  Vec2 joystick(std::string_view name) const;
+  float joystick_horizontal(std::string_view name) const { return joystick(name).x; }
+  float joystick_vertical(std::string_view name) const { return joystick(name).y; }
+
+  // Reporting, for devices. Takes effect at the next begin_frame().
+  void set_key(Key k, bool held);
+  void press_key_for_one_frame(Key k);  // down this frame, up the next
+  void set_mouse_position(Vec2 pixels);
+  void add_mouse_motion(Vec2 pixels);
+  void add_scroll(float amount);
+  void set_mouse_button(int button, bool held);
+  // Holds a named axis at a value until cleared (the timeline's `axis` verb); NaN clears it.
+  void hold_axis(std::string_view name, float value);
+  void touch(int id, TouchPhase phase, Vec2 pixels);
+  void set_acceleration(Vec3 g) { acceleration_ = g; }
+  void release_all();
+
+  // Joysticks: controls register their name; writers set the value.
+  JoystickSlot& joystick_slot(std::string_view name);
+  void set_joystick(std::string_view name, Vec2 value) { joystick_slot(name).value = value; }
+
+  // Screen size in pixels, used by UI layout and touch mapping.
+  Vec2 screen_size() const { return screen_size_; }
+  void set_screen_size(Vec2 s) { screen_size_ = s; }
+
+  // Frame step 1.
+  void begin_frame(float dt);
+
+ private:
+  struct RampedAxis {
+    float value = 0;
+    float held_value = 0;
+    bool held = false;
+  };
+  void ramp(RampedAxis& axis, float target, float dt);
+
+  std::bitset<kKeyCount> raw_held_, held_, down_, up_, tap_pending_, tap_release_;
+  std::array<bool, 3> raw_mouse_{}, mouse_held_{}, mouse_down_{}, mouse_up_{};
+  Vec2 mouse_position_{0, 0};
+  Vec2 pending_motion_{0, 0}, mouse_delta_{0, 0};
+  float pending_scroll_ = 0, scroll_ = 0;
+  RampedAxis horizontal_, vertical_;
+  std::vector<Touch> touches_;
+  std::vector<Touch> pending_touches_;
+  Vec3 acceleration_{0, 0, -1};
+  std::vector<JoystickSlot> joysticks_;
+  Vec2 screen_size_{1280, 720};
+};
+
+}  // namespace gw

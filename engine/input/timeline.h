@@ -1,0 +1,92 @@
+#pragma once
+// Input timelines: one event a line, `TIME VERB ARGS`, TIME in seconds since the run started,
+// `#` starts a comment.
+//
+//   0.5  key down W            2.0  key up W            1.0  key tap Tab
+//   1.0  axis Vertical 1       1.0  joystick vincana 0 0.8
+//   1.0  button Canvas/Crane/Up press      (also release, click)
+//   1.0  slider Canvas/Volume 0.5          toggle PATH on|off        dropdown PATH INDEX
+//   1.0  call Site/Crane#OrvCompactCrane.sistemgel [ARG]
+//   1.0  mouse at 640 360      mouse move 10 -4      mouse scroll 1      mouse down 0    mouse up 0
+//   1.0  enable Site/Truck#OrvTruckController off     (a node path alone switches the node)
+//   1.0  touch 0 begin 400 300 (also move, end)       1.0  accel 0.1 0 -1
+//
+// Pointer positions are window pixels with the origin at the top left, as windows report them.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/input/keys.h"
+
+namespace gw {
+
+class Engine;
+class UiButton;
+
+struct TimelineError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+enum class TimelineVerb {
+  KeyDown, KeyUp, KeyTap, Axis, Joystick, ButtonPress, ButtonRelease, ButtonClick, Slider, Toggle,
+  Dropdown, Call, MouseAt, MouseMove, MouseScroll, MouseDown, MouseUp, Enable, TouchBegin,
+  TouchMove, TouchEnd, Accel
+};
+
+struct TimelineEvent {
+  double time = 0;  // seconds
+  int line = 0;     // 1-based line in the file
+  TimelineVerb verb = TimelineVerb::KeyDown;
+  Key key{};
+  std::string name;  // axis, joystick, path
+  Vec3 values{0, 0, 0};
+  int index = 0;     // mouse button, touch id, dropdown index
+  bool on = false;   // toggle, enable
+  nlohmann::json arg;  // call argument (null: none)
+};
+
+class Timeline {
+ public:
+  // Parses a timeline; throws TimelineError "ORIGIN:LINE: reason" for the first bad line.
+  static Timeline parse(const std::string& text, const std::string& origin);
+  static Timeline load(const std::string& path);
+
+  const std::vector<TimelineEvent>& events() const { return events_; }
+  const std::string& origin() const { return origin_; }
+  double end_time() const { return events_.empty() ? 0 : events_.back().time; }
+
+  // Checks what can be checked before the run: component types and operations named by
+  // `call`, `enable` and widget paths exist in the registry. Throws TimelineError.
+  void check_names() const;
+
+ private:
+  std::string origin_;
+  std::vector<TimelineEvent> events_;  // sorted by time, stable
+};
+
+// Plays a timeline into an engine: installed as a frame-begin hook, it applies every event whose
+// time has come at step 1 of each frame. A path that does not resolve when its event comes stops
+// the run: failed() then holds "ORIGIN:LINE: reason".
+class TimelinePlayer {
+ public:
+  explicit TimelinePlayer(Timeline timeline) : timeline_(std::move(timeline)) {}
+  void install(Engine& engine);
+  void apply_due(Engine& engine);
+  bool finished() const { return next_ >= timeline_.events().size(); }
+  const std::string& failed() const { return failure_; }
+  const Timeline& timeline() const { return timeline_; }
+
+ private:
+  void apply(Engine& engine, const TimelineEvent& e);
+  Timeline timeline_;
+  std::size_t next_ = 0;
+  std::string failure_;
+  std::vector<std::pair<Ref<UiButton>, std::uint64_t>> pending_clicks_;  // button, frame pressed
+};
+
+}  // namespace gw

@@ -1,0 +1,56 @@
+#pragma once
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/render/render.h"
+
+namespace gw {
+
+// Visits, for every enabled camera in depth order, the mesh renderers it sees: each visible
+// renderer's node gets its before-render callbacks, then the draw is counted. Shared by the
+// headless and the window renderer so that both call the same callbacks in the same order.
+class RenderPass {
+ public:
+  template <class Draw>
+  void run(Engine& engine, Draw&& draw);
+  RenderStats stats;
+
+ private:
+  std::vector<Camera*> cameras_;
+};
+
+std::unique_ptr<RenderBackend> make_headless_renderer();
+// The record of the engine's headless renderer (nullptr when another renderer is installed).
+const RenderStats* headless_render_stats(Engine& engine);
+
+template <class Draw>
+void RenderPass::run(Engine& engine, Draw&& draw) {
+  (void)engine;
+  cameras_.assign(Camera::all().begin(), Camera::all().end());
+  std::stable_sort(cameras_.begin(), cameras_.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  stats.cameras = 0;
+  stats.draws = 0;
+  stats.before_render_calls = 0;
+  for (Camera* cam : cameras_) {
+    if (!cam->live()) continue;
+    ++stats.cameras;
+    const auto& renderers = MeshRenderer::all();
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+      MeshRenderer* r = renderers[i];
+      if (!cam->sees_layer(r->node().layer())) continue;
+      for (const auto& c : r->node().components()) {
+        if ((c->hooks() & kHookBeforeRender) && c->live() && c->started()) {
+          c->on_before_render(*cam);
+          ++stats.before_render_calls;
+        }
+      }
+      draw(*cam, *r);
+      ++stats.draws;
+    }
+  }
+  ++stats.frames;
+}
+
+}  // namespace gw

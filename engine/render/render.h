@@ -1,0 +1,190 @@
+#pragma once
+// Rendering state: materials, textures, mesh renderers, cameras and lights. The headless renderer
+// records draws; the window build draws the same state with OpenGL.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/engine.h"
+
+namespace gw {
+
+// A picture asset stand-in: a generated texture (solid, checker, stripes) or a render target.
+struct Texture {
+  enum class Pattern { Solid, Checker, Stripes };
+  std::string name;
+  Pattern pattern = Pattern::Solid;
+  Color color_a{1, 1, 1, 1};
+  Color color_b{0, 0, 0, 1};
+  int tiles = 8;  // checker squares / stripes across the texture
+  int width = 64, height = 64;
+  bool render_target = false;
+  int version = 0;  // bumped whenever a render target's picture changes
+};
+using TextureRef = std::shared_ptr<Texture>;
+
+// A camera target: a texture that a camera draws into.
+TextureRef make_render_texture(std::string name, int width, int height);
+// A named generated texture (one shared instance per name): "checker", "stripes", "white", ...
+TextureRef texture_named(std::string_view name);
+
+// A renderer's own material instance: values by shader property name, keywords, main texture.
+class RenderMaterial {
+ public:
+  Color color(std::string_view property) const;
+  void set_color(std::string_view property, Color c);
+  float get_float(std::string_view property) const;
+  void set_float(std::string_view property, float v);
+  Vec4 vector(std::string_view property) const;
+  void set_vector(std::string_view property, Vec4 v);
+  TextureRef texture(std::string_view property) const;
+  void set_texture(std::string_view property, TextureRef t);
+  bool has(std::string_view property) const;
+
+  void enable_keyword(std::string_view keyword);
+  void disable_keyword(std::string_view keyword);
+  bool keyword_enabled(std::string_view keyword) const;
+
+  // "_Color" and "_MainTex", the names most materials use.
+  Color main_color() const { return color("_Color"); }
+  void set_main_color(Color c) { set_color("_Color", c); }
+  Vec2 main_texture_offset() const { return main_offset_; }
+  void set_main_texture_offset(Vec2 o) { main_offset_ = o; }
+  Vec2 main_texture_scale() const { return main_scale_; }
+  void set_main_texture_scale(Vec2 s) { main_scale_ = s; }
+  TextureRef main_texture() const { return texture("_MainTex"); }
+  void set_main_texture(TextureRef t) { set_texture("_MainTex", std::move(t)); }
+
+  std::string shader = "Standard";
+  const std::vector<std::pair<std::string, Color>>& colors() const { return colors_; }
+  const std::vector<std::pair<std::string, float>>& floats() const { return floats_; }
+  const std::vector<std::string>& keywords() const { return keywords_; }
+
+ private:
+  std::vector<std::pair<std::string, Color>> colors_;
+  std::vector<std::pair<std::string, float>> floats_;
+  std::vector<std::pair<std::string, Vec4>> vectors_;
+  std::vector<std::pair<std::string, TextureRef>> textures_;
+  std::vector<std::string> keywords_;
+  Vec2 main_offset_{0, 0};
+  Vec2 main_scale_{1, 1};
+};
+
+enum class MeshShape { None, Box, Cylinder, Sphere, Plane, Capsule, Quad };
+std::string_view mesh_shape_name(MeshShape s);
+bool mesh_shape_from_name(std::string_view name, MeshShape& out);
+
+// Draws a primitive mesh at its node with its material. At scale 1 the box, sphere, cylinder and
+// capsule fit a 1 m cube (cylinder and capsule along +Y); the plane is 10 m x 10 m in XZ facing
+// +Y; the quad is 1 m x 1 m in XY facing -Z. The node's scale sizes them.
+class MeshRenderer : public Component {
+ public:
+  MeshShape mesh = MeshShape::Box;
+  RenderMaterial& material() { return material_; }
+  const RenderMaterial& material() const { return material_; }
+  bool cast_shadows = true;
+
+  static const std::vector<MeshRenderer*>& all() { return all_; }  // live renderers
+  void on_enable() override;
+  void on_disable() override;
+
+ private:
+  RenderMaterial material_;
+  static std::vector<MeshRenderer*> all_;
+};
+
+// A polyline through world points, with start and end widths and a material.
+class LineStrip : public Component {
+ public:
+  std::vector<Vec3> points;
+  float start_width = 0.05f;
+  float end_width = 0.05f;
+  RenderMaterial& material() { return material_; }
+  const RenderMaterial& material() const { return material_; }
+  void set_point_count(std::size_t n) { points.resize(n); }
+  void set_point(std::size_t i, Vec3 p) {
+    if (i < points.size()) points[i] = p;
+  }
+
+  static const std::vector<LineStrip*>& all() { return all_; }
+  void on_enable() override;
+  void on_disable() override;
+
+ private:
+  RenderMaterial material_;
+  static std::vector<LineStrip*> all_;
+};
+
+enum class ClearMode { Skybox, SolidColor, DepthOnly, Nothing };
+
+class Camera : public Component {
+ public:
+  float field_of_view = 60;  // vertical, degrees
+  float near_clip = 0.3f;    // metres
+  float far_clip = 1000;     // metres
+  float aspect = 16.0f / 9.0f;
+  bool orthographic = false;
+  float orthographic_size = 5;  // half height, metres
+  ClearMode clear = ClearMode::Skybox;
+  Color background{0.19f, 0.3f, 0.47f, 1};
+  std::uint32_t culling_mask = 0xFFFFFFFFu;  // bit n: layer n is drawn
+  float depth = 0;                           // cameras draw in increasing depth
+  TextureRef target;                         // null: the screen
+  Vec4 viewport{0, 0, 1, 1};                 // normalised x, y, w, h
+
+  Mat4 world_to_camera() const;  // view matrix (camera looks along its +Z)
+  Mat4 projection() const;
+  void set_projection(const Mat4& m) {
+    custom_projection_ = m;
+    has_custom_projection_ = true;
+  }
+  void reset_projection() { has_custom_projection_ = false; }
+  // The projection with its near plane replaced by `clip_plane` (camera space, ax+by+cz+d).
+  Mat4 oblique_projection(Vec4 clip_plane) const;
+  bool sees_layer(int layer) const {
+    return layer >= 0 && layer < 32 && (culling_mask >> layer) & 1u;
+  }
+
+  // The enabled camera tagged "MainCamera" (nullptr when none).
+  static Camera* main();
+  static const std::vector<Camera*>& all() { return all_; }
+  void on_enable() override;
+  void on_disable() override;
+
+ private:
+  Mat4 custom_projection_{1};
+  bool has_custom_projection_ = false;
+  static std::vector<Camera*> all_;
+};
+
+enum class LightType { Directional, Point, Spot };
+
+class LightSource : public Component {
+ public:
+  LightType type = LightType::Point;
+  Color color{1, 1, 1, 1};
+  float intensity = 1;
+  float range = 10;       // metres (point and spot)
+  float spot_angle = 30;  // degrees (spot)
+
+  static const std::vector<LightSource*>& all() { return all_; }
+  void on_enable() override;
+  void on_disable() override;
+
+ private:
+  static std::vector<LightSource*> all_;
+};
+
+// The headless renderer's record of the last frame.
+struct RenderStats {
+  std::uint64_t frames = 0;
+  std::size_t cameras = 0;  // cameras drawn last frame
+  std::size_t draws = 0;    // renderer draws last frame, over all cameras
+  std::size_t before_render_calls = 0;
+};
+
+}  // namespace gw

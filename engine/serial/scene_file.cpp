@@ -1,0 +1,381 @@
+#include "engine/serial/scene_file.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/scene/scene.h"
+#include "engine/serial/registry.h"
+
+namespace gw {
+
+using nlohmann::json;
+
+bool valid_scene_name(std::string_view name) {
+  if (name.empty() || name.size() > 128) return false;
+  if (name.find("..") != std::string_view::npos) return false;
+  for (char c : name) {
+    auto u = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || u < 0x20 || u == 0x7f) return false;
+  }
+  return true;
+}
+
+namespace {
+
+// The line and column of a byte offset, for syntax errors.
+std::string line_col(const std::string& text, std::size_t offset) {
+  std::size_t line = 1, col = 1;
+  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+struct PendingComponent {
+  Component* component;
+  const json* spec;
+  std::string where;  // JSON pointer of the component object
+};
+
+class Builder {
+ public:
+  Builder(Engine& engine, Scene& scene, std::string origin)
+      : engine_(engine), scene_(scene), origin_(std::move(origin)) {}
+
+  [[noreturn]] void fail(const std::string& where, const std::string& what) const {
+    throw SceneError(origin_ + ": at " + (where.empty() ? "/" : where) + ": " + what);
+  }
+
+  // Pass 1: nodes, transforms and components made with their types; fields wait for pass 2 so
+  // that references to any node of the file resolve.
+  Node* build_node(const json& j, Node* parent, const std::string& where, bool detached) {
+    if (!j.is_object()) fail(where, "a node must be an object, got " + json_kind(j));
+    std::string name = "Node";
+    if (j.contains("name")) {
+      if (!j["name"].is_string()) fail(where + "/name", "expected a string, got " + json_kind(j["name"]));
+      name = j["name"].get<std::string>();
+      if (name.empty() || name.find('/') != std::string::npos || name.find('#') != std::string::npos)
+        fail(where + "/name", "a node name must be non-empty without '/' or '#'");
+    }
+    Node* node;
+    std::unique_ptr<Node> owned;
+    if (detached && !parent) {
+      owned = std::make_unique<Node>(name);
+      node = owned.get();
+      detached_root_ = std::move(owned);
+    } else if (detached) {
+      auto child = std::make_unique<Node>(name);
+      node = child.get();
+      parent->attach_child(std::move(child));
+    } else {
+      node = scene_.create_node(name, parent);
+    }
+    std::string path = node->path();
+    auto at = [&](const char* key) { return where + "/" + key; };
+    LoadContext none{};
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& k = it.key();
+      try {
+        if (k == "name" || k == "children" || k == "components" || k == "mesh" || k == "material") {
+          continue;
+        } else if (k == "tag") {
+          std::string tag;
+          Codec<std::string>::read(*it, tag, none);
+          node->set_tag(tag);
+        } else if (k == "layer") {
+          int layer = 0;
+          Codec<int>::read(*it, layer, none);
+          if (layer < 0 || layer > 31) throw FieldError("a layer is 0 to 31");
+          node->set_layer(layer);
+        } else if (k == "active") {
+          bool a = true;
+          Codec<bool>::read(*it, a, none);
+          node->set_active(a);
+        } else if (k == "position") {
+          Vec3 p;
+          Codec<Vec3>::read(*it, p, none);
+          node->set_local_position(p);
+        } else if (k == "euler") {
+          Vec3 e;
+          Codec<Vec3>::read(*it, e, none);
+          node->set_local_euler_angles(e);
+        } else if (k == "rotation") {
+          Quat q;
+          Codec<Quat>::read(*it, q, none);
+          node->set_local_rotation(q);
+        } else if (k == "scale") {
+          Vec3 s;
+          Codec<Vec3>::read(*it, s, none);
+          node->set_local_scale(s);
+        } else {
+          throw FieldError("unknown node setting (name, tag, layer, active, position, euler, "
+                           "rotation, scale, mesh, material, components, children)");
+        }
+      } catch (const FieldError& e) {
+        fail(at(k.c_str()), "node \"" + path + "\": \"" + k + "\": " + e.what());
+      }
+    }
+    if (j.contains("mesh") || j.contains("material")) {
+      auto* r = node->add<MeshRenderer>();
+      r->set_type_info(registry().find("MeshRenderer"));
+      if (j.contains("mesh")) {
+        try {
+          Codec<MeshShape>::read(j["mesh"], r->mesh, none);
+        } catch (const FieldError& e) {
+          fail(at("mesh"), "node \"" + path + "\": " + e.what());
+        }
+      }
+      if (j.contains("material")) materials_.push_back({r, &j["material"], at("material")});
+    }
+    if (j.contains("components")) {
+      const json& list = j["components"];
+      if (!list.is_array()) fail(at("components"), "expected a list of components");
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        std::string cw = at("components") + "/" + std::to_string(i);
+        const json& c = list[i];
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+          fail(cw, "node \"" + path + "\": a component needs a \"type\" string");
+        std::string type = c["type"].get<std::string>();
+        const TypeInfo* info = registry().find(type);
+        if (!info) fail(cw + "/type", "node \"" + path + "\": unknown component type \"" + type + "\"");
+        if (!info->make) fail(cw + "/type", "node \"" + path + "\": type \"" + type + "\" cannot be made from a file");
+        std::unique_ptr<Component> made = info->make();
+        made->set_type_info(info);
+        Component* comp = node->add_component(std::move(made));
+        pending_.push_back({comp, &c, cw});
+      }
+    }
+    if (j.contains("children")) {
+      const json& kids = j["children"];
+      if (!kids.is_array()) fail(at("children"), "expected a list of nodes");
+      for (std::size_t i = 0; i < kids.size(); ++i)
+        build_node(kids[i], node, at("children") + "/" + std::to_string(i), detached);
+    }
+    return node;
+  }
+
+  // Pass 2: every field of every component, and the materials.
+  void read_fields(const LoadContext& ctx) {
+    for (auto& m : materials_) {
+      try {
+        read_material_field(m.renderer->material(), *m.spec, ctx);
+      } catch (const FieldError& e) {
+        fail(m.where, "node \"" + m.renderer->node().path() + "\": material: " + e.what());
+      }
+    }
+    for (auto& p : pending_) {
+      const TypeInfo& info = *p.component->type_info();
+      std::string who = "node \"" + p.component->node().path() + "\": component " + info.name;
+      for (auto it = p.spec->begin(); it != p.spec->end(); ++it) {
+        const std::string& k = it.key();
+        if (k == "type") continue;
+        if (k == "enabled") {
+          bool e = true;
+          try {
+            Codec<bool>::read(*it, e, ctx);
+          } catch (const FieldError& err) {
+            fail(p.where + "/enabled", who + ": \"enabled\": " + err.what());
+          }
+          p.component->set_enabled(e);
+          continue;
+        }
+        const FieldInfo* f = info.field(k);
+        if (!f || !f->settable) fail(p.where + "/" + k, who + ": unknown field \"" + k + "\"");
+        try {
+          f->read(*p.component, *it, ctx);
+        } catch (const FieldError& e) {
+          fail(p.where + "/" + k, who + ": field \"" + k + "\": " + e.what());
+        } catch (const std::exception& e) {
+          fail(p.where + "/" + k, who + ": field \"" + k + "\": " + e.what());
+        }
+      }
+    }
+  }
+
+  std::unique_ptr<Node> take_detached() { return std::move(detached_root_); }
+
+ private:
+  struct PendingMaterial {
+    MeshRenderer* renderer;
+    const json* spec;
+    std::string where;
+  };
+  Engine& engine_;
+  Scene& scene_;
+  std::string origin_;
+  std::vector<PendingComponent> pending_;
+  std::vector<PendingMaterial> materials_;
+  std::unique_ptr<Node> detached_root_;
+};
+
+json parse_json(const std::string& text, const std::string& origin) {
+  try {
+    return json::parse(text);
+  } catch (const json::parse_error& e) {
+    std::string msg = e.what();
+    // nlohmann's message: "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
+    auto colon = msg.find(": ");
+    std::string reason = colon == std::string::npos ? msg : msg.substr(colon + 2);
+    throw SceneError(origin + ": " + line_col(text, e.byte > 0 ? e.byte - 1 : 0) +
+                     ": invalid JSON: " + reason);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Scene> load_scene_json(Engine& engine, std::string_view scene_name,
+                                       const std::string& text, const std::string& origin) {
+  std::string where = "scene \"" + std::string(scene_name) + "\" (" + origin + ")";
+  auto doc = std::make_shared<json>(parse_json(text, where));
+  if (!doc->is_object()) throw SceneError(where + ": the file must hold a JSON object");
+  for (auto it = doc->begin(); it != doc->end(); ++it)
+    if (it.key() != "nodes" && it.key() != "templates" && it.key() != "about")
+      throw SceneError(where + ": at /" + it.key() + ": unknown top-level key (nodes, templates)");
+  auto scene = std::make_unique<Scene>(std::string(scene_name));
+  scene->set_engine(&engine);
+  Builder builder(engine, *scene, where);
+  if (doc->contains("nodes")) {
+    const json& nodes = (*doc)["nodes"];
+    if (!nodes.is_array()) throw SceneError(where + ": at /nodes: expected a list of nodes");
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+      builder.build_node(nodes[i], nullptr, "/nodes/" + std::to_string(i), false);
+  }
+  builder.read_fields(LoadContext{scene.get(), &engine, nullptr});
+
+  if (doc->contains("templates")) {
+    const json& templates = (*doc)["templates"];
+    if (!templates.is_object())
+      throw SceneError(where + ": at /templates: expected an object of named nodes");
+    // Check every template once now, so that a fault shows at load and not mid-game.
+    for (auto it = templates.begin(); it != templates.end(); ++it) {
+      Builder check(engine, *scene, where);
+      Node* root = check.build_node(*it, nullptr, "/templates/" + it.key(), true);
+      check.read_fields(LoadContext{scene.get(), &engine, root});
+    }
+    scene->set_template_factory([doc, where](Scene& s, std::string_view name, Node* parent) -> Node* {
+      const json& all = (*doc)["templates"];
+      auto it = all.find(std::string(name));
+      if (it == all.end()) return nullptr;
+      Engine& e = *s.engine();
+      Builder b(e, s, where);
+      Node* root = b.build_node(*it, nullptr, "/templates/" + std::string(name), true);
+      b.read_fields(LoadContext{&s, &e, root});
+      std::unique_ptr<Node> owned = b.take_detached();
+      if (parent)
+        parent->attach_child(std::move(owned));
+      else
+        s.adopt_root(std::move(owned));
+      e.adopt_subtree(*root);
+      return root;
+    });
+  }
+  return scene;
+}
+
+std::unique_ptr<Scene> load_scene_file(Engine& engine, const std::filesystem::path& dir,
+                                       std::string_view name) {
+  if (!valid_scene_name(name))
+    throw SceneError("scene name \"" + std::string(name) +
+                     "\" is not allowed (no path separators, no \"..\")");
+  std::filesystem::path file = dir / (std::string(name) + ".json");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return nullptr;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return load_scene_json(engine, name, ss.str(), file.string());
+}
+
+Engine::SceneSource scene_directory_source(std::filesystem::path dir) {
+  return [dir = std::move(dir)](Engine& e, std::string_view name) {
+    return load_scene_file(e, dir, name);
+  };
+}
+
+std::vector<std::string> list_scenes(const std::filesystem::path& dir) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+    if (entry.path().extension() == ".json") out.push_back(entry.path().stem().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// --- dump ---------------------------------------------------------------------------------------
+
+json dump_node(const Node& n) {
+  json j;
+  j["path"] = n.path();
+  j["active"] = n.active_in_hierarchy();
+  j["local_position"] = Codec<Vec3>::write(n.local_position());
+  j["position"] = Codec<Vec3>::write(n.position());
+  j["local_euler"] = Codec<Vec3>::write(n.local_euler_angles());
+  j["euler"] = Codec<Vec3>::write(n.euler_angles());
+  j["rotation"] = Codec<Quat>::write(n.rotation());
+  return j;
+}
+
+json dump_component(const Component& c) {
+  json j;
+  j["node"] = c.node().path();
+  j["enabled"] = c.enabled();
+  const TypeInfo* info = c.type_info() ? c.type_info() : registry().find(typeid(c));
+  if (!info) return j;
+  j["type"] = info->name;
+  for (const auto& f : info->fields) {
+    if (f.name == "type" || f.name == "node" || f.name == "enabled") continue;
+    j[f.name] = f.write(c);
+  }
+  if (info->dump_extra) info->dump_extra(c, j);
+  return j;
+}
+
+Component* find_component_path(Engine& engine, std::string_view path) {
+  auto hash = path.find('#');
+  if (hash == std::string_view::npos) return nullptr;
+  std::string node_path(path.substr(0, hash));
+  std::string type(path.substr(hash + 1));
+  const TypeInfo* info = registry().find(type);
+  if (!info) throw SceneError("unknown component type \"" + type + "\" in \"" + std::string(path) + "\"");
+  auto matches = [&](const Component& c) { return std::type_index(typeid(c)) == info->type; };
+  if (node_path.empty()) {
+    Component* found = nullptr;
+    auto visit = [&](Scene& s) {
+      if (found) return;
+      s.each_node([&](Node& n) {
+        if (found) return;
+        for (const auto& c : n.components())
+          if (matches(*c) && c->handles_valid()) {
+            found = c.get();
+            return;
+          }
+      });
+    };
+    if (engine.active_scene()) visit(*engine.active_scene());
+    visit(engine.kept());
+    return found;
+  }
+  Node* n = engine.find_path(node_path);
+  if (!n) return nullptr;
+  for (const auto& c : n->components())
+    if (matches(*c) && c->handles_valid()) return c.get();
+  return nullptr;
+}
+
+json dump_path(Engine& engine, std::string_view path) {
+  if (path.find('#') != std::string_view::npos) {
+    Component* c = find_component_path(engine, path);
+    if (!c) throw SceneError("nothing to dump at \"" + std::string(path) + "\"");
+    return dump_component(*c);
+  }
+  Node* n = engine.find_path(path);
+  if (!n) throw SceneError("no node at \"" + std::string(path) + "\" to dump");
+  return dump_node(*n);
+}
+
+}  // namespace gw

@@ -1,0 +1,169 @@
+#pragma once
+// User-interface widgets: components on nodes under a UiCanvas. Positions are in canvas pixels of
+// a 1280 x 720 reference layout, anchored to a corner, an edge or the centre of the canvas; the
+// window build scales them to the window. The headless run drives them from the timeline.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+#include "engine/serial/registry.h"
+
+namespace gw {
+
+enum class Anchor { Center, Top, Bottom, Left, Right, TopLeft, TopRight, BottomLeft, BottomRight };
+template <>
+struct EnumNames<Anchor> {
+  static constexpr const char* names[] = {"Center",   "Top",      "Bottom",     "Left",       "Right",
+                                          "TopLeft", "TopRight", "BottomLeft", "BottomRight"};
+};
+
+// A component operation bound by name: "Site/Crane#OrvCompactCrane.sistemgel".
+struct OpBinding {
+  std::string target;  // as written
+  Ref<Component> component;
+  const OpInfo* op = nullptr;
+  nlohmann::json arg;
+  // Resolves `target` in the engine's scenes; throws FieldError naming what is missing.
+  void resolve(const LoadContext& ctx);
+  void invoke() const;
+  bool bound() const { return op != nullptr; }
+};
+
+template <>
+struct Codec<OpBinding> {
+  static void read(const nlohmann::json& j, OpBinding& v, const LoadContext& ctx);
+  static nlohmann::json write(const OpBinding& v) { return v.target; }
+};
+
+// Splits "PATH#Type.op" into its parts; false when the form is wrong.
+bool split_operation_path(std::string_view text, std::string& path, std::string& type,
+                          std::string& op);
+
+class UiCanvas : public Component {
+ public:
+  int sort_order = 0;  // higher draws on top
+  Vec2 reference_size{1280, 720};
+};
+
+// The placement shared by every widget.
+class UiWidget : public Component {
+ public:
+  Anchor anchor = Anchor::Center;
+  Vec2 position{0, 0};  // pixels from the anchor, +x right, +y up
+  Vec2 size{160, 60};   // pixels
+  bool interactable = true;
+
+  // The canvas above this widget (nullptr when none).
+  UiCanvas* canvas() const;
+  // The rectangle in screen pixels for a screen of `screen` pixels (x, y of the bottom-left
+  // corner, width, height), origin bottom-left.
+  Vec4 screen_rect(Vec2 screen) const;
+  // Visible: enabled, node active, canvas enabled.
+  bool visible() const;
+};
+
+class UiImage : public UiWidget {
+ public:
+  Color color{1, 1, 1, 1};
+  std::string sprite;     // a generated picture name ("" plain colour)
+  float fill_amount = 1;  // 0 to 1, for filled bars
+};
+
+class UiText : public UiWidget {
+ public:
+  std::string text;
+  int font_size = 24;
+  Color color{1, 1, 1, 1};
+};
+
+class UiButton : public UiWidget {
+ public:
+  std::string label;
+  Color color{0.2f, 0.2f, 0.2f, 0.8f};
+  std::vector<OpBinding> on_press;    // pointer went down on the button
+  std::vector<OpBinding> on_release;  // pointer went up after pressing it
+  std::vector<OpBinding> on_click;    // released over the button
+
+  void press();
+  void release();
+  void click();
+  bool held() const { return held_; }
+
+ private:
+  bool held_ = false;
+};
+
+class UiSlider : public UiWidget {
+ public:
+  float min_value = 0;
+  float max_value = 1;
+  bool whole_numbers = false;
+  std::vector<OpBinding> on_value_changed;  // the operation gets the new value
+
+  float value() const { return value_; }
+  // Sets the value, kept in [min, max]; calls the bindings when it changes.
+  void set_value(float v);
+  // Sets the value without calling the bindings.
+  void set_value_without_notify(float v);
+  void set_value_field(float v) { set_value_without_notify(v); }
+  float value_field() const { return value_; }
+
+ private:
+  float value_ = 0;
+};
+
+class UiToggle : public UiWidget {
+ public:
+  std::string label;
+  std::vector<OpBinding> on_value_changed;  // the operation gets the new state
+
+  bool is_on() const { return on_; }
+  void set_on(bool on);
+  void set_on_without_notify(bool on) { on_ = on; }
+  void set_on_field(bool on) { on_ = on; }
+  bool on_field() const { return on_; }
+
+ private:
+  bool on_ = false;
+};
+
+class UiDropdown : public UiWidget {
+ public:
+  std::vector<std::string> options;
+  std::vector<OpBinding> on_value_changed;  // the operation gets the new index
+
+  int value() const { return value_; }
+  void set_value(int index);
+  void set_value_without_notify(int index);
+  void set_value_field(int v) { set_value_without_notify(v); }
+  int value_field() const { return value_; }
+  void clear_options() { options.clear(); }
+  void add_options(const std::vector<std::string>& more) {
+    options.insert(options.end(), more.begin(), more.end());
+  }
+  void refresh_shown_value() {}
+
+ private:
+  int value_ = 0;
+};
+
+// An on-screen joystick: reports its two axes (-1..1, 0 at rest) under its name.
+class OnScreenJoystick : public UiWidget {
+ public:
+  std::string joystick_name;
+  float radius = 80;  // pixels of handle travel
+
+  void set_axes(Vec2 value);  // clamped to the unit disc
+  Vec2 axes() const { return value_; }
+  void on_enable() override;
+  void on_disable() override;
+
+ private:
+  Vec2 value_{0, 0};
+};
+
+void register_ui_types(Registry& r);
+
+}  // namespace gw

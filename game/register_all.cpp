@@ -1,0 +1,26 @@
+#include "game/register_all.h"
+
+#include "engine/serial/registry.h"
+
+namespace gw {
+
+// Each subsystem registers its own types.
+void register_physics_types(Registry& r);
+void register_shell_types(Registry& r);
+void register_excavator_types(Registry& r);
+void register_backhoe_types(Registry& r);
+void register_vehicle_types(Registry& r);
+
+void register_game_types() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  Registry& r = registry();
+  register_physics_types(r);
+  register_shell_types(r);
+  register_excavator_types(r);
+  register_backhoe_types(r);
+  register_vehicle_types(r);
+}
+
+}  // namespace gw
