@@ -1,4 +1,5 @@
 // Registration of the engine's own component types.
+#include "engine/anim/anim.h"
 #include "engine/audio/audio.h"
 #include "engine/render/render.h"
 #include "engine/serial/registry.h"
@@ -120,7 +121,7 @@ static void register_render_types(Registry& r) {
       .field("depth", &Camera::depth)
       .field("viewport", &Camera::viewport);
   r.add<LightSource>("LightSource")
-      .field("type", &LightSource::type)
+      .field("light_type", &LightSource::type)
       .field("color", &LightSource::color)
       .field("intensity", &LightSource::intensity)
       .field("range", &LightSource::range)
@@ -148,6 +149,7 @@ Registry& registry() {
     auto* reg = new Registry();
     register_render_types(*reg);
     register_ui_types(*reg);
+    register_anim_types(*reg);
     return reg;
   }();
   return *r;
