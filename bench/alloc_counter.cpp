@@ -1,6 +1,7 @@
 #include "bench/alloc_counter.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 

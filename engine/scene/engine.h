@@ -23,6 +23,7 @@
 #include "engine/core/services.h"
 #include "engine/core/time.h"
 #include "engine/scene/scene.h"
+#include "engine/store/save_store.h"
 
 namespace gw {
 
