@@ -23,11 +23,9 @@ class Mover : public gw::Component {
  public:
   void on_frame() override {
     gw::Node& n = node();
-    gw::Vec3 p = n.local_position();
-    p.x += 0.001f;
-    n.set_local_position(p);
-    n.rotate(gw::Vec3(0, 0.1f, 0));
-    sum += n.position().x;  // the world pose read back
+    n.set_local_position(n.local_position() + gw::Vec3(0.001f, 0, 0.0005f));
+    // The world pose read back.
+    sum += n.position().x + n.rotation().w;
   }
   float sum = 0;
 };

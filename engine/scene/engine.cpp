@@ -288,21 +288,12 @@ void Engine::run_starts() {
 void Engine::run_gui_pass() { run_hook_list(kHookGui); }
 
 void Engine::run_hook_list(Hook hook) {
-  for (Scene* s : {kept_.get(), active_.get()}) {
-    if (!s) continue;
-    const auto& list = s->with_hook(hook);
-    const std::size_t n = list.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Component* c = list[i];
-      if (!c || !c->live() || !c->started()) continue;
-      switch (hook) {
-        case kHookFrame: c->on_frame(); break;
-        case kHookFixedStep: c->on_fixed_step(); break;
-        case kHookAfterFrame: c->on_after_frame(); break;
-        case kHookGui: c->on_gui(); break;
-        default: break;
-      }
-    }
+  switch (hook) {
+    case kHookFrame: each_live_with_hook(hook, [](Component& c) { c.on_frame(); }); break;
+    case kHookFixedStep: each_live_with_hook(hook, [](Component& c) { c.on_fixed_step(); }); break;
+    case kHookAfterFrame: each_live_with_hook(hook, [](Component& c) { c.on_after_frame(); }); break;
+    case kHookGui: each_live_with_hook(hook, [](Component& c) { c.on_gui(); }); break;
+    default: break;
   }
 }
 
