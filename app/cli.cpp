@@ -35,7 +35,8 @@ constexpr const char* kRunHelp =
     "  --store DIR       the save store's folder (default $GROUNDWORK_HOME, else\n"
     "                    $XDG_DATA_HOME/groundwork, else ~/.local/share/groundwork)\n"
     "  --seed N          the random generator's seed\n"
-    "  --dump PATH...    nodes (\"Site/Crane\") and components (\"Site/Crane#Type\", \"#Type\") to\n"
+    "  --dump PATH...    nodes (\"Site/Crane\") and components (\"Site/Crane#Type\", \"#Type\") "
+    "to\n"
     "                    print at the end\n";
 
 struct Failure {
@@ -81,7 +82,8 @@ int run_command(const std::vector<std::string>& args) {
     } else if (a == "--store") {
       options.store_dir = value("a folder");
     } else if (a == "--seed") {
-      options.seed = static_cast<std::uint64_t>(number("a seed (0 to 2^53)", 0, 9007199254740992.0));
+      options.seed =
+          static_cast<std::uint64_t>(number("a seed (0 to 2^53)", 0, 9007199254740992.0));
     } else if (a == "--dump") {
       while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) dumps.push_back(args[++i]);
       if (dumps.empty()) throw Failure{"run: --dump needs at least one PATH"};
@@ -157,7 +159,9 @@ int scenes_command(const std::vector<std::string>& args) {
 
 }  // namespace
 
-void set_play_command(PlayCommand command) { g_play = command; }
+void set_play_command(PlayCommand command) {
+  g_play = command;
+}
 
 int run_cli(const std::vector<std::string>& args) {
   if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {

@@ -45,15 +45,22 @@ void run(benchmark::State& state, bool parented) {
     ++frames;
   }
   gw::bench::AllocationCount allocs = gw::bench::allocations() - before;
-  state.counters["ns_per_component"] = benchmark::Counter(
-      static_cast<double>(frames) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_component"] =
+      benchmark::Counter(static_cast<double>(frames) * kCount,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_frame"] =
       frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
 }
 
-void BM_FrameDispatch(benchmark::State& state) { run<Counter>(state, false); }
-void BM_NodeMotion(benchmark::State& state) { run<Mover>(state, false); }
-void BM_NodeMotionUnderParent(benchmark::State& state) { run<Mover>(state, true); }
+void BM_FrameDispatch(benchmark::State& state) {
+  run<Counter>(state, false);
+}
+void BM_NodeMotion(benchmark::State& state) {
+  run<Mover>(state, false);
+}
+void BM_NodeMotionUnderParent(benchmark::State& state) {
+  run<Mover>(state, true);
+}
 
 }  // namespace
 

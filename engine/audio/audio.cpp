@@ -22,12 +22,18 @@ ClipRef clip_named(std::string_view name) {
   };
   // More specific words first.
   static constexpr Kind kKinds[] = {
-      {"engine_start", ClipKind::EngineStart, 1.2f}, {"start", ClipKind::EngineStart, 1.2f},
-      {"engine_stop", ClipKind::EngineStop, 1.0f},   {"stop", ClipKind::EngineStop, 1.0f},
-      {"engine", ClipKind::EngineLoop, 1.0f},        {"hydraulic", ClipKind::Hydraulic, 1.0f},
-      {"door", ClipKind::Door, 0.6f},                {"horn", ClipKind::Horn, 0.8f},
-      {"air_brake", ClipKind::AirBrake, 0.7f},       {"brake", ClipKind::AirBrake, 0.7f},
-      {"click", ClipKind::Click, 0.05f},             {"beep", ClipKind::Beep, 0.2f},
+      {"engine_start", ClipKind::EngineStart, 1.2f},
+      {"start", ClipKind::EngineStart, 1.2f},
+      {"engine_stop", ClipKind::EngineStop, 1.0f},
+      {"stop", ClipKind::EngineStop, 1.0f},
+      {"engine", ClipKind::EngineLoop, 1.0f},
+      {"hydraulic", ClipKind::Hydraulic, 1.0f},
+      {"door", ClipKind::Door, 0.6f},
+      {"horn", ClipKind::Horn, 0.8f},
+      {"air_brake", ClipKind::AirBrake, 0.7f},
+      {"brake", ClipKind::AirBrake, 0.7f},
+      {"click", ClipKind::Click, 0.05f},
+      {"beep", ClipKind::Beep, 0.2f},
   };
   for (const Kind& k : kKinds)
     if (name.find(k.word) != std::string_view::npos) {
@@ -55,19 +61,36 @@ void synthesise(const SoundClip& clip) {
     float u = static_cast<float>(i) / static_cast<float>(n);
     float s = 0;
     switch (clip.kind) {
-      case ClipKind::Silence: break;
+      case ClipKind::Silence:
+        break;
       case ClipKind::EngineLoop:  // whole cycles of 40 Hz so that the loop is seamless
         s = 0.5f * std::sin(two_pi * 40 * t) + 0.25f * std::sin(two_pi * 80 * t) +
             0.1f * std::sin(two_pi * 120 * t);
         break;
-      case ClipKind::EngineStart: s = 0.5f * std::sin(two_pi * (20 + 30 * u) * t) * u; break;
-      case ClipKind::EngineStop: s = 0.5f * std::sin(two_pi * (50 - 30 * u) * t) * (1 - u); break;
-      case ClipKind::Hydraulic: s = 0.2f * rnd() + 0.3f * std::sin(two_pi * 180 * t); break;
-      case ClipKind::Door: s = 0.6f * rnd() * std::exp(-8 * u); break;
-      case ClipKind::Horn: s = 0.4f * (std::sin(two_pi * 400 * t) + std::sin(two_pi * 500 * t)); break;
-      case ClipKind::AirBrake: s = 0.5f * rnd() * (1 - u); break;
-      case ClipKind::Click: s = 0.8f * std::exp(-60 * u) * rnd(); break;
-      case ClipKind::Beep: s = 0.4f * std::sin(two_pi * 880 * t); break;
+      case ClipKind::EngineStart:
+        s = 0.5f * std::sin(two_pi * (20 + 30 * u) * t) * u;
+        break;
+      case ClipKind::EngineStop:
+        s = 0.5f * std::sin(two_pi * (50 - 30 * u) * t) * (1 - u);
+        break;
+      case ClipKind::Hydraulic:
+        s = 0.2f * rnd() + 0.3f * std::sin(two_pi * 180 * t);
+        break;
+      case ClipKind::Door:
+        s = 0.6f * rnd() * std::exp(-8 * u);
+        break;
+      case ClipKind::Horn:
+        s = 0.4f * (std::sin(two_pi * 400 * t) + std::sin(two_pi * 500 * t));
+        break;
+      case ClipKind::AirBrake:
+        s = 0.5f * rnd() * (1 - u);
+        break;
+      case ClipKind::Click:
+        s = 0.8f * std::exp(-60 * u) * rnd();
+        break;
+      case ClipKind::Beep:
+        s = 0.4f * std::sin(two_pi * 880 * t);
+        break;
     }
     clip.samples[static_cast<std::size_t>(i)] = s;
   }
@@ -137,6 +160,8 @@ class SilentMixer final : public AudioBackend {
 };
 }  // namespace
 
-std::unique_ptr<AudioBackend> make_silent_mixer() { return std::make_unique<SilentMixer>(); }
+std::unique_ptr<AudioBackend> make_silent_mixer() {
+  return std::make_unique<SilentMixer>();
+}
 
 }  // namespace gw

@@ -11,7 +11,18 @@
 
 namespace gw {
 
-enum class ClipKind { Silence, EngineLoop, EngineStart, EngineStop, Hydraulic, Door, Horn, AirBrake, Click, Beep };
+enum class ClipKind {
+  Silence,
+  EngineLoop,
+  EngineStart,
+  EngineStop,
+  Hydraulic,
+  Door,
+  Horn,
+  AirBrake,
+  Click,
+  Beep
+};
 
 struct SoundClip {
   std::string name;

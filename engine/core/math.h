@@ -24,14 +24,18 @@ struct Color {
 inline constexpr float kDegToRad = 0.017453292519943295f;
 inline constexpr float kRadToDeg = 57.29577951308232f;
 
-inline Quat identity_quat() { return Quat(1, 0, 0, 0); }
+inline Quat identity_quat() {
+  return Quat(1, 0, 0, 0);
+}
 
 // Rotation by `degrees` about `axis` (need not be normalised; a zero axis gives identity).
 Quat angle_axis(float degrees, Vec3 axis);
 
 // q = qY(y) * qX(x) * qZ(z), degrees.
 Quat euler(Vec3 degrees);
-inline Quat euler(float x, float y, float z) { return euler(Vec3(x, y, z)); }
+inline Quat euler(float x, float y, float z) {
+  return euler(Vec3(x, y, z));
+}
 
 // The Euler angles of q under the same convention, each in [0, 360).
 Vec3 euler_angles(Quat q);
@@ -62,8 +66,14 @@ float move_towards(float current, float target, float max_delta);
 // Angle between two rotations, degrees in [0, 180].
 float angle_between(Quat a, Quat b);
 
-inline Vec3 quat_right(Quat q) { return q * Vec3(1, 0, 0); }
-inline Vec3 quat_up(Quat q) { return q * Vec3(0, 1, 0); }
-inline Vec3 quat_forward(Quat q) { return q * Vec3(0, 0, 1); }
+inline Vec3 quat_right(Quat q) {
+  return q * Vec3(1, 0, 0);
+}
+inline Vec3 quat_up(Quat q) {
+  return q * Vec3(0, 1, 0);
+}
+inline Vec3 quat_forward(Quat q) {
+  return q * Vec3(0, 0, 1);
+}
 
 }  // namespace gw

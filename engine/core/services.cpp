@@ -36,8 +36,8 @@ bool url_allowed(std::string_view url, std::string_view extra_scheme) {
     if (u <= 0x20 || u == 0x7f) return false;
   }
   std::string extra = std::string(extra_scheme) + ":";
-  for (std::string_view prefix : {std::string_view("http://"), std::string_view("https://"),
-                                  std::string_view(extra)}) {
+  for (std::string_view prefix :
+       {std::string_view("http://"), std::string_view("https://"), std::string_view(extra)}) {
     if (!prefix.empty() && prefix != ":" && starts_with_ci(url, prefix) &&
         url.size() > prefix.size())
       return true;

@@ -35,7 +35,8 @@ float Input::axis_raw(std::string_view name) const {
     if (held_[neg1.code] || held_[neg2.code]) v -= 1;
     return v;
   };
-  if (name == "Horizontal") return horizontal_.held ? horizontal_.held_value : raw(kD, kRight, kA, kLeft);
+  if (name == "Horizontal")
+    return horizontal_.held ? horizontal_.held_value : raw(kD, kRight, kA, kLeft);
   if (name == "Vertical") return vertical_.held ? vertical_.held_value : raw(kW, kUp, kS, kDown);
   return axis(name);
 }
@@ -73,7 +74,9 @@ void Input::add_mouse_motion(Vec2 pixels) {
   mouse_position_ += pixels;
 }
 
-void Input::add_scroll(float amount) { pending_scroll_ += amount; }
+void Input::add_scroll(float amount) {
+  pending_scroll_ += amount;
+}
 
 void Input::set_mouse_button(int button, bool held) {
   if (button >= 0 && button < 3) raw_mouse_[button] = held;
@@ -117,7 +120,8 @@ void Input::ramp(RampedAxis& a, float target, float dt) {
     a.value = a.held_value;
     return;
   }
-  if (target != 0 && a.value != 0 && (target > 0) != (a.value > 0)) a.value = 0;  // snap on reversal
+  if (target != 0 && a.value != 0 && (target > 0) != (a.value > 0))
+    a.value = 0;  // snap on reversal
   a.value = move_towards(a.value, target, kAxisRate * dt);
 }
 

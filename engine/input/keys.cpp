@@ -21,13 +21,16 @@ struct KeyTable {
     for (int i = 0; i <= 9; ++i) add("Keypad" + std::to_string(i));
     for (int i = 1; i <= 12; ++i) add("F" + std::to_string(i));
     for (const char* n :
-         {"UpArrow", "DownArrow", "LeftArrow", "RightArrow", "Space", "Tab", "Escape", "Return",
-          "Backspace", "Delete", "Insert", "Home", "End", "PageUp", "PageDown", "LeftShift",
-          "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt", "LeftCommand",
-          "RightCommand", "CapsLock", "KeypadPlus", "KeypadMinus", "KeypadMultiply",
-          "KeypadDivide", "KeypadEnter", "KeypadPeriod", "KeypadEquals", "Minus", "Equals",
-          "Plus", "Comma", "Period", "Slash", "Backslash", "Semicolon", "Quote", "BackQuote",
-          "LeftBracket", "RightBracket", "Mouse0", "Mouse1", "Mouse2", "Mouse3", "Mouse4"})
+         {"UpArrow",      "DownArrow",      "LeftArrow",    "RightArrow",   "Space",
+          "Tab",          "Escape",         "Return",       "Backspace",    "Delete",
+          "Insert",       "Home",           "End",          "PageUp",       "PageDown",
+          "LeftShift",    "RightShift",     "LeftControl",  "RightControl", "LeftAlt",
+          "RightAlt",     "LeftCommand",    "RightCommand", "CapsLock",     "KeypadPlus",
+          "KeypadMinus",  "KeypadMultiply", "KeypadDivide", "KeypadEnter",  "KeypadPeriod",
+          "KeypadEquals", "Minus",          "Equals",       "Plus",         "Comma",
+          "Period",       "Slash",          "Backslash",    "Semicolon",    "Quote",
+          "BackQuote",    "LeftBracket",    "RightBracket", "Mouse0",       "Mouse1",
+          "Mouse2",       "Mouse3",         "Mouse4"})
       add(n);
   }
 };

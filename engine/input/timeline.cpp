@@ -72,7 +72,8 @@ Timeline Timeline::parse(const std::string& text, const std::string& origin) {
         if (raw[i] != '#') continue;
         bool line_start = raw.find_first_not_of(" \t") == i;
         bool after_space = i == 0 || std::isspace(static_cast<unsigned char>(raw[i - 1]));
-        bool before_space = i + 1 >= raw.size() || std::isspace(static_cast<unsigned char>(raw[i + 1])) ||
+        bool before_space = i + 1 >= raw.size() ||
+                            std::isspace(static_cast<unsigned char>(raw[i + 1])) ||
                             raw[i + 1] == '#';
         if (line_start || (after_space && before_space)) {
           cut = i;
@@ -90,7 +91,8 @@ Timeline Timeline::parse(const std::string& text, const std::string& origin) {
     if (w.empty()) continue;
     TimelineEvent e;
     e.line = line_no;
-    if (!parse_double(w[0], e.time) || e.time < 0) fail("expected a time in seconds, got \"" + w[0] + "\"");
+    if (!parse_double(w[0], e.time) || e.time < 0)
+      fail("expected a time in seconds, got \"" + w[0] + "\"");
     if (w.size() < 2) fail("missing verb after the time");
     const std::string& verb = w[1];
     auto need = [&](std::size_t n, const char* usage) {
@@ -122,13 +124,18 @@ Timeline Timeline::parse(const std::string& text, const std::string& origin) {
       auto k = key_from_name(w[3]);
       if (!k || k->code == 0) fail("unknown key \"" + w[3] + "\"");
       e.key = *k;
-      if (w[2] == "down") e.verb = TimelineVerb::KeyDown;
-      else if (w[2] == "up") e.verb = TimelineVerb::KeyUp;
-      else if (w[2] == "tap") e.verb = TimelineVerb::KeyTap;
-      else fail("expected key down, up or tap, got \"" + w[2] + "\"");
+      if (w[2] == "down")
+        e.verb = TimelineVerb::KeyDown;
+      else if (w[2] == "up")
+        e.verb = TimelineVerb::KeyUp;
+      else if (w[2] == "tap")
+        e.verb = TimelineVerb::KeyTap;
+      else
+        fail("expected key down, up or tap, got \"" + w[2] + "\"");
     } else if (verb == "axis") {
       need(4, "axis Horizontal|Vertical VALUE");
-      if (w[2] != "Horizontal" && w[2] != "Vertical") fail("unknown axis \"" + w[2] + "\" (Horizontal, Vertical)");
+      if (w[2] != "Horizontal" && w[2] != "Vertical")
+        fail("unknown axis \"" + w[2] + "\" (Horizontal, Vertical)");
       e.verb = TimelineVerb::Axis;
       e.name = w[2];
       e.values.x = number(3, -1, 1);
@@ -140,10 +147,14 @@ Timeline Timeline::parse(const std::string& text, const std::string& origin) {
     } else if (verb == "button") {
       need(4, "button PATH press|release|click");
       e.name = w[2];
-      if (w[3] == "press") e.verb = TimelineVerb::ButtonPress;
-      else if (w[3] == "release") e.verb = TimelineVerb::ButtonRelease;
-      else if (w[3] == "click") e.verb = TimelineVerb::ButtonClick;
-      else fail("expected press, release or click, got \"" + w[3] + "\"");
+      if (w[3] == "press")
+        e.verb = TimelineVerb::ButtonPress;
+      else if (w[3] == "release")
+        e.verb = TimelineVerb::ButtonRelease;
+      else if (w[3] == "click")
+        e.verb = TimelineVerb::ButtonClick;
+      else
+        fail("expected press, release or click, got \"" + w[3] + "\"");
     } else if (verb == "slider") {
       need(4, "slider PATH VALUE");
       e.verb = TimelineVerb::Slider;
@@ -162,17 +173,23 @@ Timeline Timeline::parse(const std::string& text, const std::string& origin) {
     } else if (verb == "call") {
       if (w.size() != 3 && w.size() != 4) fail("usage: TIME call PATH#Type.operation [ARG]");
       std::string p, ty, op;
-      if (!split_operation_path(w[2], p, ty, op)) fail("expected PATH#Type.operation, got \"" + w[2] + "\"");
+      if (!split_operation_path(w[2], p, ty, op))
+        fail("expected PATH#Type.operation, got \"" + w[2] + "\"");
       e.verb = TimelineVerb::Call;
       e.name = w[2];
       if (w.size() == 4) {
         double d = 0;
         int i = 0;
-        if (w[3] == "true" || w[3] == "false") e.arg = (w[3] == "true");
-        else if (parse_int(w[3], i)) e.arg = i;
-        else if (parse_double(w[3], d)) e.arg = d;
-        else if (w[3] == "nan" || w[3] == "NaN" || w[3] == "inf") fail("the argument must be finite");
-        else e.arg = w[3];
+        if (w[3] == "true" || w[3] == "false")
+          e.arg = (w[3] == "true");
+        else if (parse_int(w[3], i))
+          e.arg = i;
+        else if (parse_double(w[3], d))
+          e.arg = d;
+        else if (w[3] == "nan" || w[3] == "NaN" || w[3] == "inf")
+          fail("the argument must be finite");
+        else
+          e.arg = w[3];
       }
     } else if (verb == "mouse") {
       if (w.size() < 3) fail("usage: TIME mouse at X Y | move DX DY | scroll N | down B | up B");
@@ -204,10 +221,14 @@ Timeline Timeline::parse(const std::string& text, const std::string& origin) {
     } else if (verb == "touch") {
       need(6, "touch ID begin|move|end X Y");
       e.index = integer(2, 0, 31);
-      if (w[3] == "begin") e.verb = TimelineVerb::TouchBegin;
-      else if (w[3] == "move") e.verb = TimelineVerb::TouchMove;
-      else if (w[3] == "end") e.verb = TimelineVerb::TouchEnd;
-      else fail("expected begin, move or end, got \"" + w[3] + "\"");
+      if (w[3] == "begin")
+        e.verb = TimelineVerb::TouchBegin;
+      else if (w[3] == "move")
+        e.verb = TimelineVerb::TouchMove;
+      else if (w[3] == "end")
+        e.verb = TimelineVerb::TouchEnd;
+      else
+        fail("expected begin, move or end, got \"" + w[3] + "\"");
       e.values = Vec3(number(4, 0, 16384), number(5, 0, 16384), 0);
     } else if (verb == "accel") {
       need(5, "accel X Y Z");
@@ -245,8 +266,10 @@ void Timeline::check_names() const {
       if (!info) fail("unknown component type \"" + ty + "\"");
       const OpInfo* o = info->op(op);
       if (!o) fail("component " + ty + " has no operation \"" + op + "\"");
-      if (o->arg == ArgKind::None && !e.arg.is_null()) fail("operation \"" + op + "\" takes no argument");
-      if (o->arg != ArgKind::None && e.arg.is_null()) fail("operation \"" + op + "\" needs an argument");
+      if (o->arg == ArgKind::None && !e.arg.is_null())
+        fail("operation \"" + op + "\" takes no argument");
+      if (o->arg != ArgKind::None && e.arg.is_null())
+        fail("operation \"" + op + "\" needs an argument");
     } else if (e.verb == TimelineVerb::Enable) {
       auto hash = e.name.find('#');
       if (hash != std::string::npos && !registry().find(e.name.substr(hash + 1)))
@@ -303,13 +326,27 @@ void TimelinePlayer::apply(Engine& engine, const TimelineEvent& e) {
   const float screen_h = in.screen_size().y;
   auto window_to_input = [&](Vec3 v) { return Vec2(v.x, screen_h - v.y); };
   switch (e.verb) {
-    case TimelineVerb::KeyDown: in.set_key(e.key, true); break;
-    case TimelineVerb::KeyUp: in.set_key(e.key, false); break;
-    case TimelineVerb::KeyTap: in.press_key_for_one_frame(e.key); break;
-    case TimelineVerb::Axis: in.hold_axis(e.name, e.values.x); break;
-    case TimelineVerb::Joystick: in.set_joystick(e.name, Vec2(e.values.x, e.values.y)); break;
-    case TimelineVerb::ButtonPress: widget_at<UiButton>(engine, e.name).press(); break;
-    case TimelineVerb::ButtonRelease: widget_at<UiButton>(engine, e.name).release(); break;
+    case TimelineVerb::KeyDown:
+      in.set_key(e.key, true);
+      break;
+    case TimelineVerb::KeyUp:
+      in.set_key(e.key, false);
+      break;
+    case TimelineVerb::KeyTap:
+      in.press_key_for_one_frame(e.key);
+      break;
+    case TimelineVerb::Axis:
+      in.hold_axis(e.name, e.values.x);
+      break;
+    case TimelineVerb::Joystick:
+      in.set_joystick(e.name, Vec2(e.values.x, e.values.y));
+      break;
+    case TimelineVerb::ButtonPress:
+      widget_at<UiButton>(engine, e.name).press();
+      break;
+    case TimelineVerb::ButtonRelease:
+      widget_at<UiButton>(engine, e.name).release();
+      break;
     case TimelineVerb::ButtonClick: {
       // Press now, release (and click) at the next frame.
       UiButton& b = widget_at<UiButton>(engine, e.name);
@@ -317,9 +354,15 @@ void TimelinePlayer::apply(Engine& engine, const TimelineEvent& e) {
       pending_clicks_.push_back({Ref<UiButton>(&b), engine.time().frame});
       break;
     }
-    case TimelineVerb::Slider: widget_at<UiSlider>(engine, e.name).set_value(e.values.x); break;
-    case TimelineVerb::Toggle: widget_at<UiToggle>(engine, e.name).set_on(e.on); break;
-    case TimelineVerb::Dropdown: widget_at<UiDropdown>(engine, e.name).set_value(e.index); break;
+    case TimelineVerb::Slider:
+      widget_at<UiSlider>(engine, e.name).set_value(e.values.x);
+      break;
+    case TimelineVerb::Toggle:
+      widget_at<UiToggle>(engine, e.name).set_on(e.on);
+      break;
+    case TimelineVerb::Dropdown:
+      widget_at<UiDropdown>(engine, e.name).set_value(e.index);
+      break;
     case TimelineVerb::Call: {
       std::string p, ty, op;
       split_operation_path(e.name, p, ty, op);
@@ -328,11 +371,21 @@ void TimelinePlayer::apply(Engine& engine, const TimelineEvent& e) {
       c->type_info()->op(op)->call(*c, e.arg);
       break;
     }
-    case TimelineVerb::MouseAt: in.set_mouse_position(window_to_input(e.values)); break;
-    case TimelineVerb::MouseMove: in.add_mouse_motion(Vec2(e.values.x, -e.values.y)); break;
-    case TimelineVerb::MouseScroll: in.add_scroll(e.values.x); break;
-    case TimelineVerb::MouseDown: in.set_mouse_button(e.index, true); break;
-    case TimelineVerb::MouseUp: in.set_mouse_button(e.index, false); break;
+    case TimelineVerb::MouseAt:
+      in.set_mouse_position(window_to_input(e.values));
+      break;
+    case TimelineVerb::MouseMove:
+      in.add_mouse_motion(Vec2(e.values.x, -e.values.y));
+      break;
+    case TimelineVerb::MouseScroll:
+      in.add_scroll(e.values.x);
+      break;
+    case TimelineVerb::MouseDown:
+      in.set_mouse_button(e.index, true);
+      break;
+    case TimelineVerb::MouseUp:
+      in.set_mouse_button(e.index, false);
+      break;
     case TimelineVerb::Enable: {
       if (e.name.find('#') != std::string::npos) {
         Component* c = find_component_path(engine, e.name);
@@ -345,10 +398,18 @@ void TimelinePlayer::apply(Engine& engine, const TimelineEvent& e) {
       }
       break;
     }
-    case TimelineVerb::TouchBegin: in.touch(e.index, TouchPhase::Began, window_to_input(e.values)); break;
-    case TimelineVerb::TouchMove: in.touch(e.index, TouchPhase::Moved, window_to_input(e.values)); break;
-    case TimelineVerb::TouchEnd: in.touch(e.index, TouchPhase::Ended, window_to_input(e.values)); break;
-    case TimelineVerb::Accel: in.set_acceleration(e.values); break;
+    case TimelineVerb::TouchBegin:
+      in.touch(e.index, TouchPhase::Began, window_to_input(e.values));
+      break;
+    case TimelineVerb::TouchMove:
+      in.touch(e.index, TouchPhase::Moved, window_to_input(e.values));
+      break;
+    case TimelineVerb::TouchEnd:
+      in.touch(e.index, TouchPhase::Ended, window_to_input(e.values));
+      break;
+    case TimelineVerb::Accel:
+      in.set_acceleration(e.values);
+      break;
   }
 }
 

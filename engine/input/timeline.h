@@ -33,9 +33,28 @@ struct TimelineError : std::runtime_error {
 };
 
 enum class TimelineVerb {
-  KeyDown, KeyUp, KeyTap, Axis, Joystick, ButtonPress, ButtonRelease, ButtonClick, Slider, Toggle,
-  Dropdown, Call, MouseAt, MouseMove, MouseScroll, MouseDown, MouseUp, Enable, TouchBegin,
-  TouchMove, TouchEnd, Accel
+  KeyDown,
+  KeyUp,
+  KeyTap,
+  Axis,
+  Joystick,
+  ButtonPress,
+  ButtonRelease,
+  ButtonClick,
+  Slider,
+  Toggle,
+  Dropdown,
+  Call,
+  MouseAt,
+  MouseMove,
+  MouseScroll,
+  MouseDown,
+  MouseUp,
+  Enable,
+  TouchBegin,
+  TouchMove,
+  TouchEnd,
+  Accel
 };
 
 struct TimelineEvent {
@@ -45,8 +64,8 @@ struct TimelineEvent {
   Key key{};
   std::string name;  // axis, joystick, path
   Vec3 values{0, 0, 0};
-  int index = 0;     // mouse button, touch id, dropdown index
-  bool on = false;   // toggle, enable
+  int index = 0;       // mouse button, touch id, dropdown index
+  bool on = false;     // toggle, enable
   nlohmann::json arg;  // call argument (null: none)
 };
 

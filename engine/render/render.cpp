@@ -24,14 +24,30 @@ static void remove_item(std::vector<T*>& list, T* item) {
   if (it != list.end()) list.erase(it);
 }
 
-void MeshRenderer::on_enable() { add_unique(all_, this); }
-void MeshRenderer::on_disable() { remove_item(all_, this); }
-void LineStrip::on_enable() { add_unique(all_, this); }
-void LineStrip::on_disable() { remove_item(all_, this); }
-void Camera::on_enable() { add_unique(all_, this); }
-void Camera::on_disable() { remove_item(all_, this); }
-void LightSource::on_enable() { add_unique(all_, this); }
-void LightSource::on_disable() { remove_item(all_, this); }
+void MeshRenderer::on_enable() {
+  add_unique(all_, this);
+}
+void MeshRenderer::on_disable() {
+  remove_item(all_, this);
+}
+void LineStrip::on_enable() {
+  add_unique(all_, this);
+}
+void LineStrip::on_disable() {
+  remove_item(all_, this);
+}
+void Camera::on_enable() {
+  add_unique(all_, this);
+}
+void Camera::on_disable() {
+  remove_item(all_, this);
+}
+void LightSource::on_enable() {
+  add_unique(all_, this);
+}
+void LightSource::on_disable() {
+  remove_item(all_, this);
+}
 
 // --- textures -----------------------------------------------------------------------------------
 
@@ -86,17 +102,23 @@ Color RenderMaterial::color(std::string_view p) const {
   const Color* c = lookup(colors_, p);
   return c ? *c : Color{1, 1, 1, 1};
 }
-void RenderMaterial::set_color(std::string_view p, Color c) { store(colors_, p, c); }
+void RenderMaterial::set_color(std::string_view p, Color c) {
+  store(colors_, p, c);
+}
 float RenderMaterial::get_float(std::string_view p) const {
   const float* f = lookup(floats_, p);
   return f ? *f : 0.0f;
 }
-void RenderMaterial::set_float(std::string_view p, float v) { store(floats_, p, v); }
+void RenderMaterial::set_float(std::string_view p, float v) {
+  store(floats_, p, v);
+}
 Vec4 RenderMaterial::vector(std::string_view p) const {
   const Vec4* v = lookup(vectors_, p);
   return v ? *v : Vec4(0);
 }
-void RenderMaterial::set_vector(std::string_view p, Vec4 v) { store(vectors_, p, v); }
+void RenderMaterial::set_vector(std::string_view p, Vec4 v) {
+  store(vectors_, p, v);
+}
 TextureRef RenderMaterial::texture(std::string_view p) const {
   const TextureRef* t = lookup(textures_, p);
   return t ? *t : nullptr;
@@ -121,8 +143,8 @@ bool RenderMaterial::keyword_enabled(std::string_view k) const {
 // --- meshes -------------------------------------------------------------------------------------
 
 static constexpr std::pair<MeshShape, std::string_view> kShapes[] = {
-    {MeshShape::None, "none"},         {MeshShape::Box, "box"},   {MeshShape::Cylinder, "cylinder"},
-    {MeshShape::Sphere, "sphere"},     {MeshShape::Plane, "plane"}, {MeshShape::Capsule, "capsule"},
+    {MeshShape::None, "none"},     {MeshShape::Box, "box"},     {MeshShape::Cylinder, "cylinder"},
+    {MeshShape::Sphere, "sphere"}, {MeshShape::Plane, "plane"}, {MeshShape::Capsule, "capsule"},
     {MeshShape::Quad, "quad"}};
 
 std::string_view mesh_shape_name(MeshShape s) {
@@ -161,7 +183,9 @@ Mat4 Camera::projection() const {
   return glm::perspectiveLH_NO(field_of_view * kDegToRad, aspect, near_clip, far_clip);
 }
 
-static float sgn(float a) { return a > 0 ? 1.0f : (a < 0 ? -1.0f : 0.0f); }
+static float sgn(float a) {
+  return a > 0 ? 1.0f : (a < 0 ? -1.0f : 0.0f);
+}
 
 Mat4 Camera::oblique_projection(Vec4 plane) const {
   // Lengyel's oblique near-plane clipping, for a clip space whose near plane is row3 + row2.
@@ -195,7 +219,9 @@ class HeadlessRenderer final : public RenderBackend {
 };
 }  // namespace
 
-std::unique_ptr<RenderBackend> make_headless_renderer() { return std::make_unique<HeadlessRenderer>(); }
+std::unique_ptr<RenderBackend> make_headless_renderer() {
+  return std::make_unique<HeadlessRenderer>();
+}
 
 const RenderStats* headless_render_stats(Engine& engine) {
   auto* r = dynamic_cast<HeadlessRenderer*>(&engine.renderer());

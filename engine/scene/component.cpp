@@ -7,7 +7,9 @@
 
 namespace gw {
 
-Scene& Component::scene() const { return *node_->scene(); }
+Scene& Component::scene() const {
+  return *node_->scene();
+}
 
 Engine& Component::engine() const {
   Scene* s = node_ ? node_->scene() : nullptr;
@@ -18,7 +20,8 @@ Engine& Component::engine() const {
 void Component::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (node_ && node_->scene() && node_->scene()->entered()) engine().component_enabled_changed(*this);
+  if (node_ && node_->scene() && node_->scene()->entered())
+    engine().component_enabled_changed(*this);
 }
 
 bool Component::active_and_enabled() const {
@@ -29,9 +32,13 @@ void Component::start_routine(std::string_view name, StagedRoutine routine) {
   engine().routines().start(id_, name, std::move(routine));
 }
 
-void Component::stop_routine(std::string_view name) { engine().routines().stop(id_, name); }
+void Component::stop_routine(std::string_view name) {
+  engine().routines().stop(id_, name);
+}
 
-void Component::stop_all_routines() { engine().routines().stop_all(id_); }
+void Component::stop_all_routines() {
+  engine().routines().stop_all(id_);
+}
 
 bool Component::routine_running(std::string_view name) const {
   return engine().routines().running(id_, name);

@@ -53,14 +53,22 @@ Engine& Engine::current() {
   return *g_current;
 }
 
-Engine* Engine::current_or_null() { return g_current; }
+Engine* Engine::current_or_null() {
+  return g_current;
+}
 
-void Engine::replace_store(std::unique_ptr<SaveStore> store) { store_ = std::move(store); }
-void Engine::set_physics(std::unique_ptr<PhysicsStepper> physics) { physics_ = std::move(physics); }
+void Engine::replace_store(std::unique_ptr<SaveStore> store) {
+  store_ = std::move(store);
+}
+void Engine::set_physics(std::unique_ptr<PhysicsStepper> physics) {
+  physics_ = std::move(physics);
+}
 void Engine::set_renderer(std::unique_ptr<RenderBackend> renderer) {
   renderer_ = std::move(renderer);
 }
-void Engine::set_audio(std::unique_ptr<AudioBackend> audio) { audio_ = std::move(audio); }
+void Engine::set_audio(std::unique_ptr<AudioBackend> audio) {
+  audio_ = std::move(audio);
+}
 
 const std::string& Engine::active_scene_name() const {
   static const std::string none;
@@ -285,15 +293,26 @@ void Engine::run_starts() {
   pending_start_.clear();
 }
 
-void Engine::run_gui_pass() { run_hook_list(kHookGui); }
+void Engine::run_gui_pass() {
+  run_hook_list(kHookGui);
+}
 
 void Engine::run_hook_list(Hook hook) {
   switch (hook) {
-    case kHookFrame: each_live_with_hook(hook, [](Component& c) { c.on_frame(); }); break;
-    case kHookFixedStep: each_live_with_hook(hook, [](Component& c) { c.on_fixed_step(); }); break;
-    case kHookAfterFrame: each_live_with_hook(hook, [](Component& c) { c.on_after_frame(); }); break;
-    case kHookGui: each_live_with_hook(hook, [](Component& c) { c.on_gui(); }); break;
-    default: break;
+    case kHookFrame:
+      each_live_with_hook(hook, [](Component& c) { c.on_frame(); });
+      break;
+    case kHookFixedStep:
+      each_live_with_hook(hook, [](Component& c) { c.on_fixed_step(); });
+      break;
+    case kHookAfterFrame:
+      each_live_with_hook(hook, [](Component& c) { c.on_after_frame(); });
+      break;
+    case kHookGui:
+      each_live_with_hook(hook, [](Component& c) { c.on_gui(); });
+      break;
+    default:
+      break;
   }
 }
 

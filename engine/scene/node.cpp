@@ -25,7 +25,8 @@ void Node::refresh_active_in_hierarchy() {
   bool now = active_self_ && (parent_ ? parent_->active_in_hierarchy_ : true);
   if (now == active_in_hierarchy_) return;
   active_in_hierarchy_ = now;
-  if (scene_ && scene_->entered() && scene_->engine()) scene_->engine()->node_activation_changed(*this);
+  if (scene_ && scene_->entered() && scene_->engine())
+    scene_->engine()->node_activation_changed(*this);
   for (Node* c : child_view_) c->refresh_active_in_hierarchy();
 }
 
@@ -142,8 +143,8 @@ void Node::update_world() const {
     parent_->update_world();
     world_rotation_ = parent_->world_rotation_ * local_rotation_;
     world_scale_ = parent_->world_scale_ * local_scale_;
-    world_position_ =
-        parent_->world_position_ + parent_->world_rotation_ * (parent_->world_scale_ * local_position_);
+    world_position_ = parent_->world_position_ +
+                      parent_->world_rotation_ * (parent_->world_scale_ * local_position_);
   } else {
     world_rotation_ = local_rotation_;
     world_scale_ = local_scale_;

@@ -40,7 +40,9 @@ class Node final : public Object {
   Node* parent() const { return parent_; }
   const std::vector<Node*>& children() const { return child_view_; }
   std::size_t child_count() const { return children_.size(); }
-  Node* child(std::size_t index) const { return index < children_.size() ? child_view_[index] : nullptr; }
+  Node* child(std::size_t index) const {
+    return index < children_.size() ? child_view_[index] : nullptr;
+  }
   // A descendant by relative path "A/B/C"; nullptr when absent.
   Node* find(std::string_view path) const;
   // The path from the scene root, "Site/Crane/Boom".
@@ -90,9 +92,7 @@ class Node final : public Object {
   Vec3 transform_point(Vec3 local) const;
   Vec3 inverse_transform_point(Vec3 world) const;
   Vec3 transform_direction(Vec3 local) const { return rotation() * local; }
-  Vec3 inverse_transform_direction(Vec3 world) const {
-    return glm::inverse(rotation()) * world;
-  }
+  Vec3 inverse_transform_direction(Vec3 world) const { return glm::inverse(rotation()) * world; }
   Mat4 local_to_world() const;
 
   // Components.

@@ -37,7 +37,8 @@ Node* Scene::adopt_root(std::unique_ptr<Node> node) {
 }
 
 std::unique_ptr<Node> Scene::detach_root(Node* node) {
-  auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == node; });
+  auto it =
+      std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == node; });
   if (it == roots_.end()) return nullptr;
   std::unique_ptr<Node> out = std::move(*it);
   roots_.erase(it);
@@ -49,7 +50,8 @@ Node* Scene::find_path(std::string_view path) const {
   while (!path.empty() && path.front() == '/') path.remove_prefix(1);
   auto slash = path.find('/');
   std::string_view first = path.substr(0, slash);
-  std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  std::string_view rest =
+      slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
   for (Node* r : root_view_)
     if (r->name() == first && !r->destroy_requested()) {
       if (Node* n = r->find(rest)) return n;

@@ -8,15 +8,22 @@ namespace gw {
 
 std::string json_kind(const nlohmann::json& j) {
   switch (j.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return j.get<bool>() ? "true" : "false";
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::boolean:
+      return j.get<bool>() ? "true" : "false";
     case nlohmann::json::value_t::number_integer:
     case nlohmann::json::value_t::number_unsigned:
-    case nlohmann::json::value_t::number_float: return j.dump();
-    case nlohmann::json::value_t::string: return "\"" + j.get<std::string>() + "\"";
-    case nlohmann::json::value_t::array: return "a list";
-    case nlohmann::json::value_t::object: return "an object";
-    default: return "a value";
+    case nlohmann::json::value_t::number_float:
+      return j.dump();
+    case nlohmann::json::value_t::string:
+      return "\"" + j.get<std::string>() + "\"";
+    case nlohmann::json::value_t::array:
+      return "a list";
+    case nlohmann::json::value_t::object:
+      return "an object";
+    default:
+      return "a value";
   }
 }
 
@@ -40,7 +47,8 @@ Node* LoadContext::resolve(const std::string& path) const {
   return nullptr;
 }
 
-Component* LoadContext::resolve_component(const std::string& path, std::string_view type_name) const {
+Component* LoadContext::resolve_component(const std::string& path,
+                                          std::string_view type_name) const {
   Node* n = resolve(path);
   if (!n) return nullptr;
   const TypeInfo* t = registry().find(type_name);

@@ -63,8 +63,9 @@ static void read_material(RenderMaterial& m, const nlohmann::json& j, const Load
         Codec<std::vector<std::string>>::read(*it, kws, ctx);
         for (auto& kw : kws) m.enable_keyword(kw);
       } else {
-        throw FieldError("unknown material setting (color, emission, texture, offset, tiling, "
-                         "shader, colors, floats, keywords)");
+        throw FieldError(
+            "unknown material setting (color, emission, texture, offset, tiling, "
+            "shader, colors, floats, keywords)");
       }
     } catch (const FieldError& e) {
       throw FieldError("\"" + k + "\": " + e.what());

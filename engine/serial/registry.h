@@ -126,45 +126,44 @@ class TypeBuilder {
 
   TypeBuilder& op(std::string_view name, void (C::*fn)()) {
     info_.ops.push_back(
-        {std::string(name), ArgKind::None, [fn](Component& c, const nlohmann::json&) {
-           (static_cast<C&>(c).*fn)();
-         }});
+        {std::string(name), ArgKind::None,
+         [fn](Component& c, const nlohmann::json&) { (static_cast<C&>(c).*fn)(); }});
     return *this;
   }
   TypeBuilder& op(std::string_view name, void (C::*fn)(float)) {
-    info_.ops.push_back({std::string(name), ArgKind::Float,
-                         [fn](Component& c, const nlohmann::json& a) {
-                           float v = 0;
-                           Codec<float>::read(a, v, LoadContext{});
-                           (static_cast<C&>(c).*fn)(v);
-                         }});
+    info_.ops.push_back(
+        {std::string(name), ArgKind::Float, [fn](Component& c, const nlohmann::json& a) {
+           float v = 0;
+           Codec<float>::read(a, v, LoadContext{});
+           (static_cast<C&>(c).*fn)(v);
+         }});
     return *this;
   }
   TypeBuilder& op(std::string_view name, void (C::*fn)(int)) {
-    info_.ops.push_back({std::string(name), ArgKind::Int,
-                         [fn](Component& c, const nlohmann::json& a) {
-                           int v = 0;
-                           Codec<int>::read(a, v, LoadContext{});
-                           (static_cast<C&>(c).*fn)(v);
-                         }});
+    info_.ops.push_back(
+        {std::string(name), ArgKind::Int, [fn](Component& c, const nlohmann::json& a) {
+           int v = 0;
+           Codec<int>::read(a, v, LoadContext{});
+           (static_cast<C&>(c).*fn)(v);
+         }});
     return *this;
   }
   TypeBuilder& op(std::string_view name, void (C::*fn)(bool)) {
-    info_.ops.push_back({std::string(name), ArgKind::Bool,
-                         [fn](Component& c, const nlohmann::json& a) {
-                           bool v = false;
-                           Codec<bool>::read(a, v, LoadContext{});
-                           (static_cast<C&>(c).*fn)(v);
-                         }});
+    info_.ops.push_back(
+        {std::string(name), ArgKind::Bool, [fn](Component& c, const nlohmann::json& a) {
+           bool v = false;
+           Codec<bool>::read(a, v, LoadContext{});
+           (static_cast<C&>(c).*fn)(v);
+         }});
     return *this;
   }
   TypeBuilder& op(std::string_view name, void (C::*fn)(const std::string&)) {
-    info_.ops.push_back({std::string(name), ArgKind::String,
-                         [fn](Component& c, const nlohmann::json& a) {
-                           std::string v;
-                           Codec<std::string>::read(a, v, LoadContext{});
-                           (static_cast<C&>(c).*fn)(v);
-                         }});
+    info_.ops.push_back(
+        {std::string(name), ArgKind::String, [fn](Component& c, const nlohmann::json& a) {
+           std::string v;
+           Codec<std::string>::read(a, v, LoadContext{});
+           (static_cast<C&>(c).*fn)(v);
+         }});
     return *this;
   }
 
@@ -194,7 +193,7 @@ class Registry {
     by_name_[ref.name] = &ref;
     types_.push_back(std::move(info));
     TypeBuilder<C> builder(ref);
-    if constexpr (requires(TypeBuilder<C>& b) { C::describe(b); }) C::describe(builder);
+    if constexpr (requires(TypeBuilder<C> & b) { C::describe(b); }) C::describe(builder);
     return builder;
   }
 

@@ -58,9 +58,11 @@ class Builder {
     if (!j.is_object()) fail(where, "a node must be an object, got " + json_kind(j));
     std::string name = "Node";
     if (j.contains("name")) {
-      if (!j["name"].is_string()) fail(where + "/name", "expected a string, got " + json_kind(j["name"]));
+      if (!j["name"].is_string())
+        fail(where + "/name", "expected a string, got " + json_kind(j["name"]));
       name = j["name"].get<std::string>();
-      if (name.empty() || name.find('/') != std::string::npos || name.find('#') != std::string::npos)
+      if (name.empty() || name.find('/') != std::string::npos ||
+          name.find('#') != std::string::npos)
         fail(where + "/name", "a node name must be non-empty without '/' or '#'");
     }
     Node* node;
@@ -114,8 +116,9 @@ class Builder {
           Codec<Vec3>::read(*it, s, none);
           node->set_local_scale(s);
         } else {
-          throw FieldError("unknown node setting (name, tag, layer, active, position, euler, "
-                           "rotation, scale, mesh, material, components, children)");
+          throw FieldError(
+              "unknown node setting (name, tag, layer, active, position, euler, "
+              "rotation, scale, mesh, material, components, children)");
         }
       } catch (const FieldError& e) {
         fail(at(k.c_str()), "node \"" + path + "\": \"" + k + "\": " + e.what());
@@ -143,8 +146,11 @@ class Builder {
           fail(cw, "node \"" + path + "\": a component needs a \"type\" string");
         std::string type = c["type"].get<std::string>();
         const TypeInfo* info = registry().find(type);
-        if (!info) fail(cw + "/type", "node \"" + path + "\": unknown component type \"" + type + "\"");
-        if (!info->make) fail(cw + "/type", "node \"" + path + "\": type \"" + type + "\" cannot be made from a file");
+        if (!info)
+          fail(cw + "/type", "node \"" + path + "\": unknown component type \"" + type + "\"");
+        if (!info->make)
+          fail(cw + "/type",
+               "node \"" + path + "\": type \"" + type + "\" cannot be made from a file");
         std::unique_ptr<Component> made = info->make();
         made->set_type_info(info);
         Component* comp = node->add_component(std::move(made));
@@ -258,22 +264,23 @@ std::unique_ptr<Scene> load_scene_json(Engine& engine, std::string_view scene_na
       Node* root = check.build_node(*it, nullptr, "/templates/" + it.key(), true);
       check.read_fields(LoadContext{scene.get(), &engine, root});
     }
-    scene->set_template_factory([doc, where](Scene& s, std::string_view name, Node* parent) -> Node* {
-      const json& all = (*doc)["templates"];
-      auto it = all.find(std::string(name));
-      if (it == all.end()) return nullptr;
-      Engine& e = *s.engine();
-      Builder b(e, s, where);
-      Node* root = b.build_node(*it, nullptr, "/templates/" + std::string(name), true);
-      b.read_fields(LoadContext{&s, &e, root});
-      std::unique_ptr<Node> owned = b.take_detached();
-      if (parent)
-        parent->attach_child(std::move(owned));
-      else
-        s.adopt_root(std::move(owned));
-      e.adopt_subtree(*root);
-      return root;
-    });
+    scene->set_template_factory(
+        [doc, where](Scene& s, std::string_view name, Node* parent) -> Node* {
+          const json& all = (*doc)["templates"];
+          auto it = all.find(std::string(name));
+          if (it == all.end()) return nullptr;
+          Engine& e = *s.engine();
+          Builder b(e, s, where);
+          Node* root = b.build_node(*it, nullptr, "/templates/" + std::string(name), true);
+          b.read_fields(LoadContext{&s, &e, root});
+          std::unique_ptr<Node> owned = b.take_detached();
+          if (parent)
+            parent->attach_child(std::move(owned));
+          else
+            s.adopt_root(std::move(owned));
+          e.adopt_subtree(*root);
+          return root;
+        });
   }
   return scene;
 }
@@ -341,7 +348,8 @@ Component* find_component_path(Engine& engine, std::string_view path) {
   std::string node_path(path.substr(0, hash));
   std::string type(path.substr(hash + 1));
   const TypeInfo* info = registry().find(type);
-  if (!info) throw SceneError("unknown component type \"" + type + "\" in \"" + std::string(path) + "\"");
+  if (!info)
+    throw SceneError("unknown component type \"" + type + "\" in \"" + std::string(path) + "\"");
   auto matches = [&](const Component& c) { return std::type_index(typeid(c)) == info->type; };
   if (node_path.empty()) {
     Component* found = nullptr;

@@ -55,7 +55,9 @@ void Codec<OpBinding>::read(const nlohmann::json& j, OpBinding& v, const LoadCon
 
 // --- widgets ------------------------------------------------------------------------------------
 
-UiCanvas* UiWidget::canvas() const { return node().get_in_parent<UiCanvas>(); }
+UiCanvas* UiWidget::canvas() const {
+  return node().get_in_parent<UiCanvas>();
+}
 
 bool UiWidget::visible() const {
   if (!active_and_enabled()) return false;
@@ -69,15 +71,32 @@ Vec4 UiWidget::screen_rect(Vec2 screen) const {
   float k = screen.y / ref.y;
   Vec2 anchor_point(screen.x * 0.5f, screen.y * 0.5f);
   switch (anchor) {
-    case Anchor::Center: break;
-    case Anchor::Top: anchor_point.y = screen.y; break;
-    case Anchor::Bottom: anchor_point.y = 0; break;
-    case Anchor::Left: anchor_point.x = 0; break;
-    case Anchor::Right: anchor_point.x = screen.x; break;
-    case Anchor::TopLeft: anchor_point = {0, screen.y}; break;
-    case Anchor::TopRight: anchor_point = {screen.x, screen.y}; break;
-    case Anchor::BottomLeft: anchor_point = {0, 0}; break;
-    case Anchor::BottomRight: anchor_point = {screen.x, 0}; break;
+    case Anchor::Center:
+      break;
+    case Anchor::Top:
+      anchor_point.y = screen.y;
+      break;
+    case Anchor::Bottom:
+      anchor_point.y = 0;
+      break;
+    case Anchor::Left:
+      anchor_point.x = 0;
+      break;
+    case Anchor::Right:
+      anchor_point.x = screen.x;
+      break;
+    case Anchor::TopLeft:
+      anchor_point = {0, screen.y};
+      break;
+    case Anchor::TopRight:
+      anchor_point = {screen.x, screen.y};
+      break;
+    case Anchor::BottomLeft:
+      anchor_point = {0, 0};
+      break;
+    case Anchor::BottomRight:
+      anchor_point = {screen.x, 0};
+      break;
   }
   Vec2 centre = anchor_point + position * k;
   Vec2 s = size * k;
@@ -170,14 +189,22 @@ static TypeBuilder<T>& widget_fields(TypeBuilder<T>& b) {
 }
 
 void register_ui_types(Registry& r) {
-  r.add<UiCanvas>("UiCanvas").field("sort_order", &UiCanvas::sort_order).field("reference_size", &UiCanvas::reference_size);
+  r.add<UiCanvas>("UiCanvas")
+      .field("sort_order", &UiCanvas::sort_order)
+      .field("reference_size", &UiCanvas::reference_size);
   {
     auto b = r.add<UiImage>("UiImage");
-    widget_fields(b).field("color", &UiImage::color).field("sprite", &UiImage::sprite).field("fill_amount", &UiImage::fill_amount);
+    widget_fields(b)
+        .field("color", &UiImage::color)
+        .field("sprite", &UiImage::sprite)
+        .field("fill_amount", &UiImage::fill_amount);
   }
   {
     auto b = r.add<UiText>("UiText");
-    widget_fields(b).field("text", &UiText::text).field("font_size", &UiText::font_size).field("color", &UiText::color);
+    widget_fields(b)
+        .field("text", &UiText::text)
+        .field("font_size", &UiText::font_size)
+        .field("color", &UiText::color);
   }
   {
     auto b = r.add<UiButton>("UiButton");

@@ -15,8 +15,9 @@ namespace gw {
 enum class Anchor { Center, Top, Bottom, Left, Right, TopLeft, TopRight, BottomLeft, BottomRight };
 template <>
 struct EnumNames<Anchor> {
-  static constexpr const char* names[] = {"Center",   "Top",      "Bottom",     "Left",       "Right",
-                                          "TopLeft", "TopRight", "BottomLeft", "BottomRight"};
+  static constexpr const char* names[] = {"Center",   "Top",        "Bottom",
+                                          "Left",     "Right",      "TopLeft",
+                                          "TopRight", "BottomLeft", "BottomRight"};
 };
 
 // A component operation bound by name: "Site/Crane#OrvCompactCrane.sistemgel".

@@ -55,6 +55,8 @@ void MainUtility::describe(TypeBuilder<MainUtility>& t) {
       .field("yy", &MainUtility::yy);
 }
 
-void register_shell_types(Registry& r) { r.add<MainUtility>("MainUtility"); }
+void register_shell_types(Registry& r) {
+  r.add<MainUtility>("MainUtility");
+}
 
 }  // namespace gw

@@ -9,10 +9,10 @@ namespace gw {
 
 class MainUtility : public Component {
  public:
-  Ref<SoundSource> muzik;  // the menu music source
-  Ref<UiSlider> ayar;      // the volume slider
-  Ref<Node> Loading;       // the loading overlay shown while a scene loads
-  Ref<Node> exitMenu;      // the exit confirmation panel
+  Ref<SoundSource> muzik;    // the menu music source
+  Ref<UiSlider> ayar;        // the volume slider
+  Ref<Node> Loading;         // the loading overlay shown while a scene loads
+  Ref<Node> exitMenu;        // the exit confirmation panel
   int startingScore = 1400;  // money given on the first run
   int xx = 1280;             // screen width requested on creation, pixels
   int yy = 720;              // screen height requested on creation, pixels

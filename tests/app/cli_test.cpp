@@ -29,9 +29,9 @@ std::string read_file(const fs::path& p) {
 class Cli : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("gw-cli-" + std::to_string(::getpid()) + "-" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ =
+        fs::temp_directory_path() / ("gw-cli-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     store_ = (dir_ / "store").string();
@@ -61,7 +61,7 @@ class Cli : public testing::Test {
 TEST_F(Cli, FirstRunWritesExactlyTheDefaultsOnce) {
   Result r = run("run giris --frames 2 --store " + store_);
   ASSERT_EQ(r.status, 0) << r.err;
-  nlohmann::json expected = {{"FirstRun", 3},     {"CarLevelNum", 1}, {"BusLevelNum", 1},
+  nlohmann::json expected = {{"FirstRun", 3},      {"CarLevelNum", 1}, {"BusLevelNum", 1},
                              {"TruckLevelNum", 0}, {"TruckColor0", 0}, {"TruckColor1", 1},
                              {"AmbientSound", 3},  {"Sea", 3},         {"Car0", 3},
                              {"Bus0", 3},          {"Truck0", 3},      {"Coins", 1400},
@@ -128,7 +128,8 @@ TEST_F(Cli, FaultsAreOneLineErrorsWithANonZeroStatus) {
 }
 
 TEST_F(Cli, RunsAreDeterministic) {
-  std::string args = "run giris --frames 30 --store " + store_ + " --dump '#MainUtility' 'Main Camera'";
+  std::string args =
+      "run giris --frames 30 --store " + store_ + " --dump '#MainUtility' 'Main Camera'";
   Result a = run(args);
   fs::remove_all(store_);
   Result b = run(args);

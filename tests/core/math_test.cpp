@@ -24,8 +24,8 @@ void expect_same_rotation(Quat a, Quat b) {
 
 TEST(EulerConvention, AppliesZThenXThenY) {
   Vec3 e(30, 40, 50);
-  Quat expected = angle_axis(40, Vec3(0, 1, 0)) * angle_axis(30, Vec3(1, 0, 0)) *
-                  angle_axis(50, Vec3(0, 0, 1));
+  Quat expected =
+      angle_axis(40, Vec3(0, 1, 0)) * angle_axis(30, Vec3(1, 0, 0)) * angle_axis(50, Vec3(0, 0, 1));
   expect_same_rotation(euler(e), expected);
 }
 
@@ -40,9 +40,9 @@ TEST(EulerConvention, RoundTripsAndReadsBackInRange) {
   struct Case {
     Vec3 in, back;
   } cases[] = {
-      {{0, 0, 0}, {0, 0, 0}},        {{10, 20, 30}, {10, 20, 30}},
-      {{-10, 0, 0}, {350, 0, 0}},    {{0, -90, 0}, {0, 270, 0}},
-      {{0, 0, -45}, {0, 0, 315}},    {{0, 370, 0}, {0, 10, 0}},
+      {{0, 0, 0}, {0, 0, 0}},           {{10, 20, 30}, {10, 20, 30}},
+      {{-10, 0, 0}, {350, 0, 0}},       {{0, -90, 0}, {0, 270, 0}},
+      {{0, 0, -45}, {0, 0, 315}},       {{0, 370, 0}, {0, 10, 0}},
       {{80, 200, 100}, {80, 200, 100}}, {{-30, -30, -30}, {330, 330, 330}},
   };
   for (const auto& c : cases) {
@@ -131,12 +131,18 @@ TEST(OpenUrl, OnlyWebAndStoreAddressesAreHandedOn) {
     const char* url;
     bool allowed;
   } cases[] = {
-      {"https://example.com/page", true}, {"http://example.com", true},
-      {"HTTPS://EXAMPLE.COM", true},      {"market://details?id=x", true},
-      {"file:///etc/passwd", false},      {"javascript:alert(1)", false},
-      {"https://", false},                {"https://a.com/ b", false},
-      {"https://a.com/\n", false},        {"", false},
-      {"; rm -rf /", false},              {"mailto:a@b", false},
+      {"https://example.com/page", true},
+      {"http://example.com", true},
+      {"HTTPS://EXAMPLE.COM", true},
+      {"market://details?id=x", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"https://", false},
+      {"https://a.com/ b", false},
+      {"https://a.com/\n", false},
+      {"", false},
+      {"; rm -rf /", false},
+      {"mailto:a@b", false},
   };
   for (const auto& c : cases) EXPECT_EQ(url_allowed(c.url, "market"), c.allowed) << c.url;
 

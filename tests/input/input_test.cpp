@@ -137,9 +137,10 @@ TEST(Timelines, PlayerAppliesEventsWhenTheirTimeComes) {
   auto* canvas = s.create_node("Canvas");
   canvas->add<UiCanvas>();
   auto* button = s.create_node("Up", canvas)->add<UiButton>();
-  TimelinePlayer player(Timeline::parse("0.05 key down W\n0.1 button Canvas/Up click\n"
-                                        "0.2 button Canvas/Nope press\n",
-                                        "t.txt"));
+  TimelinePlayer player(
+      Timeline::parse("0.05 key down W\n0.1 button Canvas/Up click\n"
+                      "0.2 button Canvas/Nope press\n",
+                      "t.txt"));
   player.install(engine);
   Key w = keys::named("W");
   engine.frame(0.05f);

@@ -92,8 +92,8 @@ TEST_F(Fixture, RoutinesResumeAtTheirStepsOfTheFrame) {
   EXPECT_EQ(take(), (Lines{"a:routine-begin"}));  // runs at once up to the first wait
   engine.frame(0.02f);
   // next frame: after frame callbacks, before after-frame; end of frame: after render.
-  EXPECT_EQ(take(), (Lines{"a:fixed", "a:frame", "a:routine-next", "a:after",
-                           "a:routine-end-of-frame"}));
+  EXPECT_EQ(take(),
+            (Lines{"a:fixed", "a:frame", "a:routine-next", "a:after", "a:routine-end-of-frame"}));
   engine.frame(0.02f);
   EXPECT_EQ(take(), (Lines{"a:fixed", "a:frame", "a:after"}));
   engine.frame(0.02f);  // 0.04 s after the wait began: not yet
@@ -187,7 +187,8 @@ TEST(SceneLoads, TakeEffectAtStepTwoOfTheNextFrameAndKeepKeptObjects) {
   EXPECT_EQ(engine.active_scene_name(), "one");  // the operation finishes in the old scene
   engine.frame(0.02f);
   EXPECT_EQ(engine.active_scene_name(), "two");
-  Lines expected{"one:disable", "one:destroy", "two:create", "two:enable", "two:start", "kept:fixed"};
+  Lines expected{"one:disable", "one:destroy", "two:create",
+                 "two:enable",  "two:start",   "kept:fixed"};
   Lines got(journal.begin(), journal.begin() + 6);
   EXPECT_EQ(got, expected);  // the kept probe is untouched by the load
 

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio.h"
+#include "engine/input/input.h"
+#include "engine/render/headless_renderer.h"
+#include "engine/render/render.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/ui.h"
+
+namespace gw {
+namespace {
+
+class Mirror : public Component {
+ public:
+  int calls = 0;
+  Camera* last = nullptr;
+  void on_before_render(Camera& camera) override {
+    ++calls;
+    last = &camera;
+  }
+};
+
+TEST(HeadlessRenderer, BeforeRenderRunsPerCameraThatSeesTheRenderer) {
+  Engine engine;
+  Scene& s = engine.enter_scene(std::make_unique<Scene>("t"));
+  Node* cam_a = s.create_node("A");
+  auto* a = cam_a->add<Camera>();
+  Node* cam_b = s.create_node("B");
+  auto* b = cam_b->add<Camera>();
+  b->culling_mask = ~(1u << 4);  // layer 4 is not drawn by B
+  Node* glass = s.create_node("Glass");
+  glass->set_layer(4);
+  glass->add<MeshRenderer>();
+  auto* mirror = glass->add<Mirror>();
+  s.create_node("Box")->add<MeshRenderer>();
+
+  engine.frame(1.0f / 60);
+  const RenderStats* stats = headless_render_stats(engine);
+  ASSERT_NE(stats, nullptr);
+  EXPECT_EQ(stats->cameras, 2u);
+  EXPECT_EQ(stats->draws, 3u);  // A draws both, B only the box
+  EXPECT_EQ(mirror->calls, 1);
+  EXPECT_EQ(mirror->last, a);
+  b->set_enabled(false);
+  engine.frame(1.0f / 60);
+  EXPECT_EQ(stats->cameras, 1u);
+  cam_a->set_active(false);
+  engine.frame(1.0f / 60);
+  EXPECT_EQ(stats->draws, 0u);
+  EXPECT_EQ(mirror->calls, 2);
+}
+
+TEST(Materials, PropertiesByNameAndKeywords) {
+  RenderMaterial m;
+  EXPECT_EQ(m.main_color(), (Color{1, 1, 1, 1}));  // white until set
+  m.set_color("_TintColor", {0, 1, 0, 1});
+  m.set_float("_Speed", 2);
+  m.enable_keyword("_EMISSION");
+  m.enable_keyword("_EMISSION");
+  EXPECT_EQ(m.color("_TintColor"), (Color{0, 1, 0, 1}));
+  EXPECT_FLOAT_EQ(m.get_float("_Speed"), 2);
+  EXPECT_EQ(m.keywords().size(), 1u);
+  m.disable_keyword("_EMISSION");
+  EXPECT_FALSE(m.keyword_enabled("_EMISSION"));
+  EXPECT_EQ(texture_named("tread"), texture_named("tread"));
+}
+
+TEST(SilentMixer, ClipsPlayForTheirLengthAtTheirPitch) {
+  Engine engine;
+  Scene& s = engine.enter_scene(std::make_unique<Scene>("t"));
+  auto* src = s.create_node("S")->add<SoundSource>();
+  src->clip = clip_named("door");  // 0.6 s
+  src->pitch = 2;
+  src->play();
+  src->play_one_shot(clip_named("click"));
+  engine.frame(0.2f);
+  EXPECT_TRUE(src->playing());
+  EXPECT_TRUE(src->one_shots().empty());  // 0.05 s click is over
+  engine.frame(0.2f);                     // 0.8 s into the clip at pitch 2
+  EXPECT_FALSE(src->playing());
+  src->loop = true;
+  src->play();
+  for (int i = 0; i < 10; ++i) engine.frame(0.2f);
+  EXPECT_TRUE(src->playing());
+  EXPECT_EQ(clip_named("engine_start")->kind, ClipKind::EngineStart);
+  EXPECT_EQ(clip_named("truck engine")->kind, ClipKind::EngineLoop);
+}
+
+TEST(Widgets, ValuesStayInRangeAndBindingsFire) {
+  Engine engine;
+  Scene& s = engine.enter_scene(std::make_unique<Scene>("t"));
+  s.create_node("Canvas")->add<UiCanvas>();
+  auto* slider = s.create_node("Volume", s.find_path("Canvas"))->add<UiSlider>();
+  slider->min_value = 0;
+  slider->max_value = 1;
+  slider->set_value(3);
+  EXPECT_FLOAT_EQ(slider->value(), 1);
+  slider->set_value(-2);
+  EXPECT_FLOAT_EQ(slider->value(), 0);
+  slider->set_value(std::nanf(""));
+  EXPECT_FLOAT_EQ(slider->value(), 0);
+  auto* dropdown = s.find_path("Canvas")->add<UiDropdown>();
+  dropdown->options = {"Low", "High"};
+  dropdown->set_value(5);
+  EXPECT_EQ(dropdown->value(), 1);
+
+  auto* joystick = s.create_node("Stick", s.find_path("Canvas"))->add<OnScreenJoystick>();
+  joystick->joystick_name = "dozer";
+  engine.frame(0.02f);
+  joystick->set_axes(Vec2(3, 4));
+  EXPECT_NEAR(engine.input().joystick("dozer").x, 0.6f, 1e-6f);
+  joystick->set_enabled(false);
+  EXPECT_EQ(engine.input().joystick("dozer"), Vec2(0, 0));
+
+  // Anchored layout scales with the screen height.
+  slider->anchor = Anchor::BottomLeft;
+  slider->position = Vec2(100, 50);
+  slider->size = Vec2(200, 40);
+  Vec4 r = slider->screen_rect(Vec2(2560, 1440));
+  EXPECT_FLOAT_EQ(r.x, 0);
+  EXPECT_FLOAT_EQ(r.y, 60);
+  EXPECT_FLOAT_EQ(r.z, 400);
+}
+
+}  // namespace
+}  // namespace gw
