@@ -6,6 +6,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/serial/scene_file.h"
 #include "engine/store/save_store.h"
+#include "engine/ui/pointer.h"
 #include "game/register_all.h"
 
 namespace gw {
@@ -29,6 +30,7 @@ std::unique_ptr<Engine> make_game_engine(const GameOptions& options) {
   if (!warning.empty()) log().warning(warning);
   engine->set_physics(make_physics_world());
   engine->set_scene_source(scene_directory_source(asset_dir() / "scenes"));
+  install_pointer_input(*engine);  // mouse and touches on the canvases, headless and in the window
   return engine;
 }
 

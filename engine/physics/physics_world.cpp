@@ -1,7 +1,933 @@
 #include "engine/physics/physics_world.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include "engine/physics/physics_internal.h"
+#include "engine/scene/node.h"
+
 namespace gw {
 
-std::unique_ptr<PhysicsStepper> make_physics_world() { return nullptr; }
+namespace physics {
+
+// ---------------------------------------------------------------------------------------------
+// Gates
+
+bool LayerDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+  if (!world_.layers_collide(world_.layer_of(a), world_.layer_of(b))) return false;
+  return btCollisionDispatcher::needsCollision(a, b);
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* pa, btBroadphaseProxy* pb) const {
+  const auto* a = static_cast<const btCollisionObject*>(pa->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pb->m_clientObject);
+  if (a->getUserIndex() == kObjectNone || b->getUserIndex() == kObjectNone) return false;
+  const BodySlot* ba = world_.body_of(a);
+  if (ba && ba == world_.body_of(b)) return false;  // one body's own shapes and triggers
+  const Motion ma = world_.motion_of(a);
+  const Motion mb = world_.motion_of(b);
+  if (ma == Motion::Static && mb == Motion::Static) return false;
+  // Kinematic against kinematic or static: only a trigger reports anything.
+  if (ma != Motion::Dynamic && mb != Motion::Dynamic && !world_.is_trigger(a) &&
+      !world_.is_trigger(b))
+    return false;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Set-up
+
+WorldImpl::WorldImpl() {
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<LayerDispatcher>(config_.get(), *this);
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  filter_ = std::make_unique<PairFilter>(*this);
+  dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                        solver_.get(), config_.get());
+  dynamics_->setGravity(to_bt(gravity()));
+  dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  dynamics_->setForceUpdateAllAabbs(true);
+  for (auto& row : layer_matrix_) row = kAllLayers;
+  current_.reserve(256);
+  previous_.reserve(256);
+  events_.reserve(256);
+  wheel_contacts_.reserve(32);
+}
+
+WorldImpl::~WorldImpl() {
+  for (auto& j : joints_) {
+    if (j->constraint) dynamics_->removeConstraint(j->constraint.get());
+    j->constraint.reset();
+    j->joint->slot_ = nullptr;
+    j->joint->formed_ = false;
+  }
+  for (auto& s : shapes_) {
+    if (s->object) dynamics_->removeCollisionObject(s->object.get());
+    s->collider->slot_ = nullptr;
+  }
+  for (auto& b : bodies_) {
+    if (b->in_world) dynamics_->removeRigidBody(b->body.get());
+    b->component->slot_ = nullptr;
+  }
+  for (Wheel* w : wheels_) {
+    w->world_ = nullptr;
+    w->owner_ = nullptr;
+  }
+  for (SteadyForce* f : forces_) f->world_ = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registration
+
+void WorldImpl::add_body(RigidBody& rb) {
+  auto slot = std::make_unique<BodySlot>();
+  slot->world = this;
+  slot->component = &rb;
+  btRigidBody::btRigidBodyConstructionInfo info(rb.mass_, nullptr, &empty_shape_);
+  info.m_friction = 0.6f;
+  info.m_restitution = 0;
+  info.m_linearDamping = 0;
+  info.m_angularDamping = 0;
+  slot->body = std::make_unique<btRigidBody>(info);
+  slot->body->setUserIndex(kObjectBody);
+  slot->body->setUserPointer(slot.get());
+  slot->body->setActivationState(DISABLE_DEACTIVATION);
+  rb.slot_ = slot.get();
+  bodies_.push_back(std::move(slot));
+  structure_dirty_ = true;
+  order_dirty_ = true;
+}
+
+void WorldImpl::remove_body(RigidBody& rb) {
+  BodySlot* slot = rb.slot_;
+  if (!slot) return;
+  for (auto& j : joints_)
+    if (j->a == slot || j->b == slot) break_joint(*j);
+  for (auto& s : shapes_)
+    if (s->owner == slot) detach_shape(*s);
+  for (Wheel* w : slot->wheels) {
+    w->owner_ = nullptr;
+    w->grounded_ = false;
+  }
+  remove_from_world(*slot);
+  rb.slot_ = nullptr;
+  auto it = std::find_if(bodies_.begin(), bodies_.end(),
+                         [&](const auto& b) { return b.get() == slot; });
+  if (it != bodies_.end()) bodies_.erase(it);
+  structure_dirty_ = true;
+}
+
+void WorldImpl::add_collider(Collider& c) {
+  auto slot = std::make_unique<ShapeSlot>();
+  slot->world = this;
+  slot->collider = &c;
+  c.slot_ = slot.get();
+  shapes_.push_back(std::move(slot));
+  structure_dirty_ = true;
+}
+
+void WorldImpl::remove_collider(Collider& c) {
+  ShapeSlot* slot = c.slot_;
+  if (!slot) return;
+  BodySlot* owner = slot->child_index >= 0 ? slot->owner : nullptr;
+  detach_shape(*slot);
+  forget_shape_events(slot);
+  c.slot_ = nullptr;
+  auto it = std::find_if(shapes_.begin(), shapes_.end(),
+                         [&](const auto& s) { return s.get() == slot; });
+  std::unique_ptr<ShapeSlot> dying;
+  if (it != shapes_.end()) {
+    dying = std::move(*it);
+    shapes_.erase(it);
+  }
+  // The owner's compound must not keep the shape that goes now.
+  if (owner) rebuild_body(*owner);
+  structure_dirty_ = true;
+}
+
+void WorldImpl::add_wheel(Wheel& w) {
+  wheels_.push_back(&w);
+  w.world_ = this;
+  w.owner_ = nullptr;
+  structure_dirty_ = true;
+}
+
+void WorldImpl::remove_wheel(Wheel& w) {
+  if (w.owner_) {
+    auto& list = w.owner_->wheels;
+    list.erase(std::remove(list.begin(), list.end(), &w), list.end());
+  }
+  wheels_.erase(std::remove(wheels_.begin(), wheels_.end(), &w), wheels_.end());
+  w.world_ = nullptr;
+  w.owner_ = nullptr;
+  w.grounded_ = false;
+}
+
+void WorldImpl::add_joint(Joint& joint) {
+  auto slot = std::make_unique<JointSlot>();
+  slot->world = this;
+  slot->joint = &joint;
+  slot->hinge = dynamic_cast<HingeJoint*>(&joint) != nullptr;
+  joint.slot_ = slot.get();
+  joints_.push_back(std::move(slot));
+  structure_dirty_ = true;
+}
+
+void WorldImpl::remove_joint(Joint& joint) {
+  JointSlot* slot = joint.slot_;
+  if (!slot) return;
+  break_joint(*slot);
+  joint.slot_ = nullptr;
+  auto it = std::find_if(joints_.begin(), joints_.end(),
+                         [&](const auto& j) { return j.get() == slot; });
+  if (it != joints_.end()) joints_.erase(it);
+}
+
+void WorldImpl::add_force(SteadyForce& f) {
+  forces_.push_back(&f);
+  f.world_ = this;
+}
+
+void WorldImpl::remove_force(SteadyForce& f) {
+  forces_.erase(std::remove(forces_.begin(), forces_.end(), &f), forces_.end());
+  f.world_ = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Structure: which collider belongs to which body, compounds, own objects
+
+BodySlot* WorldImpl::body_for_node(const Node* node) const {
+  for (const auto& b : bodies_)
+    if (&b->component->node() == node) return b.get();
+  return nullptr;
+}
+
+BodySlot* WorldImpl::nearest_body(const Node& node) const {
+  for (const Node* n = &node; n; n = n->parent())
+    if (BodySlot* b = body_for_node(n)) return b;
+  return nullptr;
+}
+
+void WorldImpl::make_shape(ShapeSlot& s) {
+  Vec3 scale = glm::abs(s.collider->node().lossy_scale());
+  s.shape.reset(s.collider->make_shape(scale));
+  s.shape->setUserPointer(&s);
+  s.volume = s.collider->volume(scale);
+  s.shape_dirty = false;
+}
+
+void WorldImpl::detach_shape(ShapeSlot& s) {
+  if (!s.attached) return;
+  if (s.object) {
+    dynamics_->removeCollisionObject(s.object.get());
+    s.object.reset();
+  }
+  if (s.owner && s.child_index >= 0) s.owner->structure_dirty = true;
+  s.owner = nullptr;
+  s.child_index = -1;
+  s.attached = false;
+  structure_dirty_ = true;
+}
+
+void WorldImpl::attach_shape(ShapeSlot& s, BodySlot* owner) {
+  s.owner = owner;
+  s.attached = true;
+  if (owner && !s.trigger) {
+    owner->structure_dirty = true;  // joins the compound at the rebuild
+    return;
+  }
+  auto obj = std::make_unique<btCollisionObject>();
+  obj->setCollisionShape(s.shape.get());
+  int flags = 0;
+  if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  flags |= owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  obj->setCollisionFlags(flags);
+  obj->setUserIndex(kObjectShape);
+  obj->setUserPointer(&s);
+  obj->setActivationState(DISABLE_DEACTIVATION);
+  obj->setFriction(0.6f);
+  s.object = std::move(obj);
+  place_own_object(s, true);
+  dynamics_->addCollisionObject(s.object.get(), btBroadphaseProxy::DefaultFilter,
+                                btBroadphaseProxy::AllFilter);
+}
+
+void WorldImpl::place_own_object(ShapeSlot& s, bool force) {
+  const Node& n = s.collider->node();
+  Vec3 p = n.transform_point(s.collider->center);
+  Quat q = n.rotation();
+  if (!force && p == s.world_position && q == s.world_rotation) return;
+  s.world_position = p;
+  s.world_rotation = q;
+  s.object->setWorldTransform(to_bt(p, q));
+  s.object->setInterpolationWorldTransform(to_bt(p, q));
+  if (!force) dynamics_->updateSingleAabb(s.object.get());
+}
+
+void WorldImpl::remove_from_world(BodySlot& b) {
+  if (!b.in_world) return;
+  if (b.motion == Motion::Dynamic) {
+    b.component->velocity_ = to_gw(b.body->getLinearVelocity());
+    b.component->angular_velocity_ = to_gw(b.body->getAngularVelocity());
+  }
+  dynamics_->removeRigidBody(b.body.get());
+  b.in_world = false;
+}
+
+void WorldImpl::add_to_world(BodySlot& b) {
+  apply_settings(b);
+  dynamics_->addRigidBody(b.body.get());
+  b.body->setActivationState(DISABLE_DEACTIVATION);
+  if (b.motion == Motion::Dynamic) {
+    b.body->setLinearVelocity(to_bt(b.component->velocity_ * b.linear_factor));
+    b.body->setAngularVelocity(to_bt(b.component->angular_velocity_ * b.angular_factor));
+  } else {
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+  }
+  b.in_world = true;
+}
+
+Vec3 WorldImpl::node_position_of(const BodySlot& b) const {
+  const btTransform& t = b.body->getWorldTransform();
+  return to_gw(t.getOrigin()) - to_gw(t.getRotation()) * b.com;
+}
+
+// The mass, inertia, gravity, kinematic flag and freezes of the component.
+void WorldImpl::apply_settings(BodySlot& b) {
+  RigidBody& rb = *b.component;
+  btRigidBody& body = *b.body;
+  b.motion = rb.kinematic_ ? Motion::Kinematic : Motion::Dynamic;
+  int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (b.motion == Motion::Kinematic) {
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setCollisionFlags(flags);
+    body.setMassProps(0, btVector3(0, 0, 0));
+  } else {
+    body.setCollisionFlags(flags);
+    const float m = std::max(rb.mass_, 1e-4f);
+    // Inertia: each shape's own about its centre, moved to the centre of mass (diagonal terms).
+    btVector3 inertia(0, 0, 0);
+    float total = 0;
+    for (const ShapeSlot* s : b.children) total += s->volume;
+    for (const ShapeSlot* s : b.children) {
+      float share = total > 0 ? s->volume / total : 1.0f / static_cast<float>(b.children.size());
+      float mi = m * share;
+      btVector3 local(0, 0, 0);
+      s->shape->calculateLocalInertia(mi, local);
+      btMatrix3x3 r(to_bt(s->rel_rotation));
+      Vec3 d = s->rel_position - b.com;
+      for (int k = 0; k < 3; ++k) {
+        btScalar sum = 0;
+        for (int j = 0; j < 3; ++j) sum += r[k][j] * r[k][j] * local[j];
+        float dk = k == 0 ? d.x : (k == 1 ? d.y : d.z);
+        inertia[k] += sum + mi * (glm::dot(d, d) - dk * dk);
+      }
+    }
+    if (b.children.empty()) inertia = btVector3(m, m, m) / 6;  // a 1 m cube
+    body.setMassProps(m, inertia);
+    body.updateInertiaTensor();
+  }
+  if (rb.use_gravity_ && b.motion == Motion::Dynamic) {
+    body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(to_bt(gravity()));
+  } else {
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(btVector3(0, 0, 0));
+  }
+  const std::uint32_t c = rb.constraints_;
+  b.linear_factor = Vec3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1,
+                         c & kFreezePositionZ ? 0 : 1);
+  b.angular_factor = Vec3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1,
+                          c & kFreezeRotationZ ? 0 : 1);
+  body.setLinearFactor(to_bt(b.linear_factor));
+  body.setAngularFactor(to_bt(b.angular_factor));
+  b.settings_dirty = false;
+}
+
+void WorldImpl::rebuild_body(BodySlot& b) {
+  remove_from_world(b);
+  b.children.clear();
+  for (auto& s : shapes_)
+    if (s->attached && s->owner == &b && !s->trigger) {
+      s->child_index = static_cast<int>(b.children.size());
+      b.children.push_back(s.get());
+    }
+  const Node& n = b.component->node();
+  const Vec3 p = n.position();
+  const Quat r = n.rotation();
+  const Quat inv = glm::inverse(r);
+  float total = 0;
+  Vec3 weighted(0, 0, 0);
+  for (ShapeSlot* s : b.children) {
+    const Node& cn = s->collider->node();
+    s->rel_position = inv * (cn.transform_point(s->collider->center) - p);
+    s->rel_rotation = glm::normalize(inv * cn.rotation());
+    total += s->volume;
+    weighted += s->rel_position * s->volume;
+  }
+  if (b.component->com_set_)
+    b.com = b.component->com_;
+  else if (total > 0)
+    b.com = weighted / total;
+  else
+    b.com = Vec3(0, 0, 0);
+  auto compound =
+      std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+  for (ShapeSlot* s : b.children)
+    compound->addChildShape(to_bt(s->rel_position - b.com, s->rel_rotation), s->shape.get());
+  b.body->setCollisionShape(b.children.empty() ? static_cast<btCollisionShape*>(&empty_shape_)
+                                               : compound.get());
+  b.compound = std::move(compound);
+  const btTransform t = to_bt(p + r * b.com, r);
+  b.body->setWorldTransform(t);
+  b.body->setInterpolationWorldTransform(t);
+  if (!b.has_written) {
+    b.prev_position = b.cur_position = p;
+    b.prev_rotation = b.cur_rotation = r;
+  }
+  b.structure_dirty = false;
+  add_to_world(b);
+}
+
+// Shapes below a body that a script moved within it: their place in the compound follows.
+void WorldImpl::update_children(BodySlot& b) {
+  if (b.children.empty()) return;
+  const Node& n = b.component->node();
+  const Vec3 p = n.position();
+  const Quat inv = glm::inverse(n.rotation());
+  bool moved = false;
+  for (ShapeSlot* s : b.children) {
+    const Node& cn = s->collider->node();
+    Vec3 rp = inv * (cn.transform_point(s->collider->center) - p);
+    Quat rq = glm::normalize(inv * cn.rotation());
+    if (glm::all(glm::lessThan(glm::abs(rp - s->rel_position), Vec3(1e-5f))) &&
+        std::abs(glm::dot(rq, s->rel_rotation)) > 1 - 1e-7f)
+      continue;
+    s->rel_position = rp;
+    s->rel_rotation = rq;
+    b.compound->updateChildTransform(s->child_index, to_bt(rp - b.com, rq), false);
+    moved = true;
+  }
+  if (moved) b.compound->recalculateLocalAabb();
+}
+
+void WorldImpl::sort_bodies() {
+  for (auto& b : bodies_) {
+    int d = 0;
+    for (const Node* n = b->component->node().parent(); n; n = n->parent()) ++d;
+    b->depth = d;
+  }
+  std::stable_sort(bodies_.begin(), bodies_.end(),
+                   [](const auto& x, const auto& y) { return x->depth < y->depth; });
+  order_dirty_ = false;
+}
+
+void WorldImpl::refresh_structure() {
+  // 1. Each collider's owner: the nearest body above it (reparenting changes it).
+  for (auto& sp : shapes_) {
+    ShapeSlot& s = *sp;
+    BodySlot* owner = nearest_body(s.collider->node());
+    const bool trigger = s.collider->is_trigger;
+    if (s.attached && owner == s.owner && trigger == s.trigger && !s.shape_dirty) continue;
+    BodySlot* old_owner = s.child_index >= 0 ? s.owner : nullptr;
+    detach_shape(s);
+    // A compound must not keep a shape that is about to be made again.
+    if (old_owner && s.shape_dirty) rebuild_body(*old_owner);
+    if (s.shape_dirty || !s.shape) make_shape(s);
+    s.trigger = trigger;
+    attach_shape(s, owner);
+  }
+  // 2. Bodies whose shapes changed.
+  for (auto& b : bodies_)
+    if (b->structure_dirty) rebuild_body(*b);
+  // 3. Each wheel's body.
+  for (Wheel* w : wheels_) {
+    BodySlot* owner = nearest_body(w->node());
+    if (owner == w->owner_) continue;
+    if (w->owner_) {
+      auto& list = w->owner_->wheels;
+      list.erase(std::remove(list.begin(), list.end(), w), list.end());
+    }
+    w->owner_ = owner;
+    if (owner) owner->wheels.push_back(w);
+  }
+  // 4. Joints whose bodies came or went.
+  form_joints();
+  int depth_check = 0;
+  for (auto& b : bodies_) {
+    int d = 0;
+    for (const Node* n = b->component->node().parent(); n; n = n->parent()) ++d;
+    if (d < depth_check || d != b->depth) order_dirty_ = true;
+    depth_check = d;
+  }
+  if (order_dirty_) sort_bodies();
+  structure_dirty_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The step
+
+void WorldImpl::follow_nodes() {
+  for (auto& bp : bodies_) {
+    BodySlot& b = *bp;
+    if (!b.in_world) continue;
+    const Node& n = b.component->node();
+    const Vec3 p = n.position();
+    const Quat r = n.rotation();
+    if (b.motion == Motion::Kinematic) {
+      b.body->setWorldTransform(to_bt(p + r * b.com, r));
+      b.prev_position = b.cur_position = p;
+      b.prev_rotation = b.cur_rotation = r;
+    } else if (!b.has_written || p != b.written_position || r != b.written_rotation) {
+      // A script placed the node: the body jumps there and keeps its velocity.
+      const btTransform t = to_bt(p + r * b.com, glm::normalize(r));
+      b.body->setWorldTransform(t);
+      b.body->setInterpolationWorldTransform(t);
+      b.prev_position = b.cur_position = p;
+      b.prev_rotation = b.cur_rotation = r;
+      b.written_position = p;
+      b.written_rotation = r;
+      b.has_written = true;
+    }
+    update_children(b);
+  }
+  for (auto& s : shapes_)
+    if (s->object) place_own_object(*s, false);
+}
+
+void WorldImpl::sync_from_nodes() {
+  refresh_structure();
+  follow_nodes();
+}
+
+void WorldImpl::apply_forces() {
+  for (SteadyForce* f : forces_) {
+    BodySlot* b = body_for_node(&f->node());
+    if (!b || !b->in_world || b->motion != Motion::Dynamic || !f->live()) continue;
+    const Quat r = f->node().rotation();
+    b->body->applyCentralForce(to_bt(f->force + r * f->relative_force));
+    b->body->applyTorque(to_bt(f->torque + r * f->relative_torque));
+  }
+}
+
+void WorldImpl::after_step(float dt) {
+  for (auto& bp : bodies_) {
+    BodySlot& b = *bp;
+    if (!b.in_world || b.motion != Motion::Dynamic) continue;
+    const RigidBody& rb = *b.component;
+    if (rb.drag > 0)
+      b.body->setLinearVelocity(b.body->getLinearVelocity() / btScalar(1 + rb.drag * dt));
+    if (rb.angular_drag > 0)
+      b.body->setAngularVelocity(b.body->getAngularVelocity() /
+                                 btScalar(1 + rb.angular_drag * dt));
+  }
+}
+
+void WorldImpl::step(float dt) {
+  if (structure_dirty_) refresh_structure();
+  for (auto& b : bodies_)
+    b->pre_step_velocity = b->in_world ? to_gw(b->body->getLinearVelocity()) : Vec3(0);
+  apply_forces();
+  drive_joints(dt);
+  for (auto& b : bodies_)
+    if (b->in_world && b->motion == Motion::Dynamic && !b->wheels.empty()) solve_wheels(*b, dt);
+  for (Wheel* w : wheels_)
+    if (!w->owner_ || !w->owner_->in_world || w->owner_->motion != Motion::Dynamic)
+      spin_free_wheel(*w, dt);
+  dynamics_->stepSimulation(dt, 0);
+  after_step(dt);
+  // Ray casts between steps see the bodies where they are now.
+  dynamics_->updateAabbs();
+}
+
+void WorldImpl::write_nodes() {
+  for (auto& bp : bodies_) {
+    BodySlot& b = *bp;
+    if (!b.in_world || b.motion != Motion::Dynamic) continue;
+    const btTransform& t = b.body->getWorldTransform();
+    const Quat r = glm::normalize(to_gw(t.getRotation()));
+    const Vec3 p = to_gw(t.getOrigin()) - r * b.com;
+    b.prev_position = b.cur_position;
+    b.prev_rotation = b.cur_rotation;
+    b.cur_position = p;
+    b.cur_rotation = r;
+    b.component->node().set_position_and_rotation(p, r);
+  }
+  // Read back once every body is written, so that a parent's move does not count as a script
+  // moving its child.
+  for (auto& bp : bodies_) {
+    BodySlot& b = *bp;
+    if (!b.in_world || b.motion != Motion::Dynamic) continue;
+    b.written_position = b.component->node().position();
+    b.written_rotation = b.component->node().rotation();
+    b.has_written = true;
+  }
+}
+
+void WorldImpl::sync_to_nodes_and_dispatch() {
+  write_nodes();
+  for (auto& s : shapes_)
+    if (s->object && s->owner) place_own_object(*s, false);
+  collect_pairs();
+  dispatch_events();
+}
+
+void WorldImpl::interpolate(float alpha) {
+  bool any = false;
+  for (auto& bp : bodies_) {
+    BodySlot& b = *bp;
+    if (!b.in_world || b.motion != Motion::Dynamic || !b.component->interpolate) continue;
+    const Vec3 p = b.prev_position + (b.cur_position - b.prev_position) * alpha;
+    const Quat r = nlerp(b.prev_rotation, b.cur_rotation, alpha);
+    b.component->node().set_position_and_rotation(p, r);
+    any = true;
+  }
+  if (!any) return;
+  for (auto& bp : bodies_) {
+    BodySlot& b = *bp;
+    if (!b.in_world || b.motion != Motion::Dynamic) continue;
+    b.written_position = b.component->node().position();
+    b.written_rotation = b.component->node().rotation();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Contacts and events
+
+Motion WorldImpl::motion_of(const btCollisionObject* o) const {
+  if (o->getUserIndex() == kObjectBody) return static_cast<const BodySlot*>(o->getUserPointer())->motion;
+  if (o->getUserIndex() == kObjectShape) {
+    const auto* s = static_cast<const ShapeSlot*>(o->getUserPointer());
+    return s->owner ? s->owner->motion : Motion::Static;
+  }
+  return Motion::Static;
+}
+
+int WorldImpl::layer_of(const btCollisionObject* o) const {
+  if (o->getUserIndex() == kObjectBody)
+    return static_cast<const BodySlot*>(o->getUserPointer())->component->node().layer();
+  if (o->getUserIndex() == kObjectShape)
+    return static_cast<const ShapeSlot*>(o->getUserPointer())->collider->node().layer();
+  return 0;
+}
+
+const BodySlot* WorldImpl::body_of(const btCollisionObject* o) const {
+  if (o->getUserIndex() == kObjectBody) return static_cast<const BodySlot*>(o->getUserPointer());
+  if (o->getUserIndex() == kObjectShape)
+    return static_cast<const ShapeSlot*>(o->getUserPointer())->owner;
+  return nullptr;
+}
+
+bool WorldImpl::is_trigger(const btCollisionObject* o) const {
+  return o->getUserIndex() == kObjectShape &&
+         static_cast<const ShapeSlot*>(o->getUserPointer())->trigger;
+}
+
+ShapeSlot* WorldImpl::shape_at(const btCollisionObject* o, int index) const {
+  if (o->getUserIndex() == kObjectShape)
+    return static_cast<ShapeSlot*>(o->getUserPointer());
+  if (o->getUserIndex() == kObjectBody) {
+    const auto* b = static_cast<const BodySlot*>(o->getUserPointer());
+    if (index >= 0 && index < static_cast<int>(b->children.size())) return b->children[index];
+    if (b->children.size() == 1) return b->children[0];
+  }
+  return nullptr;
+}
+
+bool WorldImpl::layers_collide(int a, int b) const {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return true;
+  return (layer_matrix_[a] >> b) & 1u;
+}
+
+std::uint32_t WorldImpl::layer_mask_of(int layer) const {
+  return layer >= 0 && layer <= 31 ? layer_matrix_[layer] : kAllLayers;
+}
+
+void WorldImpl::set_layer_collision(int a, int b, bool collide) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return;
+  if (collide) {
+    layer_matrix_[a] |= 1u << b;
+    layer_matrix_[b] |= 1u << a;
+  } else {
+    layer_matrix_[a] &= ~(1u << b);
+    layer_matrix_[b] &= ~(1u << a);
+  }
+}
+
+void WorldImpl::collect_pairs() {
+  current_.clear();
+  const int manifolds = dispatcher_->getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const int np = m->getNumContacts();
+    if (np == 0) continue;
+    const btCollisionObject* oa = m->getBody0();
+    const btCollisionObject* ob = m->getBody1();
+    if (!layers_collide(layer_of(oa), layer_of(ob))) {
+      m->clearManifold();  // the gate closed after the contact formed
+      continue;
+    }
+    for (int k = 0; k < np; ++k) {
+      const btManifoldPoint& pt = m->getContactPoint(k);
+      ShapeSlot* sa = shape_at(oa, pt.m_index0);
+      ShapeSlot* sb = shape_at(ob, pt.m_index1);
+      if (!sa || !sb || sa == sb) continue;
+      bool swap = sa->collider->id() > sb->collider->id();
+      ShapeSlot* first = swap ? sb : sa;
+      ShapeSlot* second = swap ? sa : sb;
+      Pair* pair = nullptr;
+      for (std::size_t q = current_.size(); q-- > 0;)
+        if (current_[q].a == first && current_[q].b == second) {
+          pair = &current_[q];
+          break;
+        }
+      if (!pair) {
+        current_.push_back(Pair{});
+        pair = &current_.back();
+        pair->a = first;
+        pair->b = second;
+        pair->key_a = first->collider->id();
+        pair->key_b = second->collider->id();
+      }
+      if (pair->count < Collision::kMaxContacts) {
+        ContactPoint& cp = pair->points[pair->count++];
+        // Bullet's normal points from body1 toward body0.
+        Vec3 n = to_gw(pt.m_normalWorldOnB);
+        cp.normal = swap ? -n : n;
+        cp.point = (to_gw(pt.getPositionWorldOnA()) + to_gw(pt.getPositionWorldOnB())) * 0.5f;
+        cp.separation = static_cast<float>(pt.getDistance());
+      }
+    }
+  }
+  std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) {
+    return x.key_a != y.key_a ? x.key_a < y.key_a : x.key_b < y.key_b;
+  });
+  events_.clear();
+  std::size_t i = 0, j = 0;
+  auto less = [](const Pair& x, const Pair& y) {
+    return x.key_a != y.key_a ? x.key_a < y.key_a : x.key_b < y.key_b;
+  };
+  while (i < current_.size() || j < previous_.size()) {
+    if (j == previous_.size() || (i < current_.size() && less(current_[i], previous_[j]))) {
+      events_.push_back(Event{current_[i].a, current_[i].b, true, current_[i]});
+      ++i;
+    } else if (i == current_.size() || less(previous_[j], current_[i])) {
+      events_.push_back(Event{previous_[j].a, previous_[j].b, false, previous_[j]});
+      events_.back().pair.count = 0;
+      ++j;
+    } else {
+      ++i;
+      ++j;
+    }
+  }
+  std::swap(current_, previous_);
+}
+
+void WorldImpl::forget_shape_events(const ShapeSlot* s) {
+  for (Event& e : events_)
+    if (e.a == s || e.b == s) e.a = e.b = nullptr;
+  previous_.erase(std::remove_if(previous_.begin(), previous_.end(),
+                                 [&](const Pair& p) { return p.a == s || p.b == s; }),
+                  previous_.end());
+}
+
+void WorldImpl::dispatch_events() {
+  dispatching_ = true;
+  for (std::size_t i = 0; i < events_.size(); ++i) {
+    if (!events_[i].a) continue;
+    deliver(i, true);
+    if (!events_[i].a) continue;
+    deliver(i, false);
+  }
+  dispatching_ = false;
+}
+
+void WorldImpl::deliver(std::size_t index, bool to_a) {
+  auto still = [&] { return events_[index].a != nullptr; };
+  const Event& e = events_[index];
+  ShapeSlot* self = to_a ? e.a : e.b;
+  ShapeSlot* other = to_a ? e.b : e.a;
+  const bool enter = e.enter;
+  const bool trigger = self->trigger || other->trigger;
+  Collision col;
+  if (!trigger) {
+    col.collider = other->collider;
+    col.node = &other->collider->node();
+    col.rigidbody = other->owner ? other->owner->component : nullptr;
+    col.this_collider = self->collider;
+    Vec3 vs = self->owner ? self->owner->pre_step_velocity : Vec3(0);
+    Vec3 vo = other->owner ? other->owner->pre_step_velocity : Vec3(0);
+    col.relative_velocity = vs - vo;
+    col.contact_count = e.pair.count;
+    for (int k = 0; k < e.pair.count; ++k) {
+      col.contacts[k] = e.pair.points[k];
+      if (!to_a) col.contacts[k].normal = -col.contacts[k].normal;
+    }
+  }
+  Collider* other_collider = other->collider;
+  Node* nodes[2] = {&self->collider->node(),
+                    self->owner ? &self->owner->component->node() : nullptr};
+  if (nodes[1] == nodes[0]) nodes[1] = nullptr;
+  const std::uint32_t hook = trigger ? kHookTrigger : kHookCollision;
+  for (Node* node : nodes) {
+    if (!node) continue;
+    for (std::size_t i = 0; i < node->components().size(); ++i) {
+      Component* c = node->components()[i].get();
+      if (!c->live() || !(c->hooks() & hook)) continue;
+      if (trigger) {
+        if (enter)
+          c->on_trigger_enter(*other_collider);
+        else
+          c->on_trigger_exit(*other_collider);
+      } else {
+        if (enter)
+          c->on_collision_enter(col);
+        else
+          c->on_collision_exit(col);
+      }
+      if (!still()) return;  // a callback took one of the colliders away
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ray casts
+
+namespace {
+
+class RayCallback final : public btCollisionWorld::RayResultCallback {
+ public:
+  RayCallback(const WorldImpl& world, std::uint32_t mask, const BodySlot* ignore)
+      : world_(world), mask_(mask), ignore_(ignore) {
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const int kind = o->getUserIndex();
+    if (kind == kObjectNone || world_.is_trigger(o)) return false;
+    if (kind == kObjectBody && o->getUserPointer() == ignore_) return false;
+    return true;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+    const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ShapeSlot* s = world_.shape_at(r.m_collisionObject, index);
+    if (!s || s->trigger) return m_closestHitFraction;
+    const int layer = s->collider->node().layer();
+    if (layer < 0 || layer > 31 || !((mask_ >> layer) & 1u)) return m_closestHitFraction;
+    if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    shape = s;
+    normal = normal_in_world ? r.m_hitNormalLocal
+                             : r.m_collisionObject->getWorldTransform().getBasis() *
+                                   r.m_hitNormalLocal;
+    return r.m_hitFraction;
+  }
+  ShapeSlot* shape = nullptr;
+  btVector3 normal{0, 1, 0};
+
+ private:
+  const WorldImpl& world_;
+  std::uint32_t mask_;
+  const BodySlot* ignore_;
+};
+
+}  // namespace
+
+bool WorldImpl::raycast(Vec3 origin, Vec3 direction, float max_distance, RayHit& hit,
+                        std::uint32_t layer_mask, const BodySlot* ignore) {
+  RaySample sample;
+  bool got = cast_ray(origin, direction, max_distance, layer_mask, ignore, sample);
+  hit = RayHit{};
+  if (!got) return false;
+  hit.point = sample.point;
+  hit.normal = sample.normal;
+  hit.distance = sample.distance;
+  hit.collider = sample.shape->collider;
+  return true;
+}
+
+bool WorldImpl::cast_ray(Vec3 origin, Vec3 direction, float max_distance,
+                         std::uint32_t layer_mask, const BodySlot* ignore, RaySample& out) {
+  if (structure_dirty_) refresh_structure();
+  const float len = glm::length(direction);
+  if (!(len > 0) || !std::isfinite(len) || !(max_distance > 0)) return false;
+  const Vec3 d = direction / len;
+  const float dist = std::min(max_distance, 1e6f);
+  const btVector3 from = to_bt(origin);
+  const btVector3 to = to_bt(origin + d * dist);
+  RayCallback cb(*this, layer_mask, ignore);
+  dynamics_->rayTest(from, to, cb);
+  if (!cb.shape) return false;
+  out.shape = cb.shape;
+  out.object = cb.m_collisionObject;
+  out.distance = static_cast<float>(cb.m_closestHitFraction) * dist;
+  out.point = origin + d * out.distance;
+  Vec3 n = to_gw(cb.normal);
+  float nl = glm::length(n);
+  out.normal = nl > 0 ? n / nl : Vec3(0, 1, 0);
+  return true;
+}
+
+PhysicsWorld::Counts WorldImpl::counts() const {
+  PhysicsWorld::Counts c;
+  for (const auto& b : bodies_) c.bodies += b->in_world ? 1 : 0;
+  for (const auto& s : shapes_) c.colliders += s->attached ? 1 : 0;
+  c.objects = dynamics_->getNumCollisionObjects();
+  c.constraints = dynamics_->getNumConstraints();
+  c.wheels = static_cast<int>(wheels_.size());
+  c.forces = static_cast<int>(forces_.size());
+  c.contact_pairs = static_cast<int>(previous_.size());
+  return c;
+}
+
+}  // namespace physics
+
+// ---------------------------------------------------------------------------------------------
+// PhysicsWorld
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<physics::WorldImpl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld* PhysicsWorld::of(const Engine& engine) {
+  return dynamic_cast<PhysicsWorld*>(engine.physics());
+}
+
+void PhysicsWorld::sync_from_nodes() { impl_->sync_from_nodes(); }
+void PhysicsWorld::step(float dt) { impl_->step(dt); }
+void PhysicsWorld::sync_to_nodes_and_dispatch() { impl_->sync_to_nodes_and_dispatch(); }
+void PhysicsWorld::interpolate(float alpha) { impl_->interpolate(alpha); }
+void PhysicsWorld::scene_unloading(Scene& scene) {
+  // Every component of the scene has been disabled (and so has left the world) by now.
+  (void)scene;
+}
+
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float max_distance, RayHit& hit,
+                           std::uint32_t layer_mask) {
+  return impl_->raycast(origin, direction, max_distance, hit, layer_mask, nullptr);
+}
+
+void PhysicsWorld::set_layer_collision(int a, int b, bool collide) {
+  impl_->set_layer_collision(a, b, collide);
+}
+bool PhysicsWorld::layers_collide(int a, int b) const { return impl_->layers_collide(a, b); }
+PhysicsWorld::Counts PhysicsWorld::counts() const { return impl_->counts(); }
+
+std::unique_ptr<PhysicsStepper> make_physics_world() { return std::make_unique<PhysicsWorld>(); }
+
+bool raycast(Vec3 origin, Vec3 direction, RayHit& hit, float max_distance,
+             std::uint32_t layer_mask) {
+  Engine* engine = Engine::current_or_null();
+  PhysicsWorld* world = engine ? PhysicsWorld::of(*engine) : nullptr;
+  if (!world) {
+    hit = RayHit{};
+    return false;
+  }
+  return world->raycast(origin, direction, max_distance, hit, layer_mask);
+}
 
 }  // namespace gw

@@ -28,8 +28,11 @@ template <class Draw>
 void RenderPass::run(Engine& engine, Draw&& draw) {
   (void)engine;
   cameras_.assign(Camera::all().begin(), Camera::all().end());
-  std::stable_sort(cameras_.begin(), cameras_.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  // Insertion sort: stable like std::stable_sort, without its temporary buffer (no allocation
+  // in a steady-state frame).
+  for (std::size_t i = 1; i < cameras_.size(); ++i)
+    for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+      std::swap(cameras_[j], cameras_[j - 1]);
   stats.cameras = 0;
   stats.draws = 0;
   stats.before_render_calls = 0;

@@ -1,7 +1,13 @@
+// Registration of the crane site's vehicles.
 #include "engine/serial/registry.h"
+#include "game/crane_site/orv_compact_car.h"
+#include "game/crane_site/orv_truck_controller.h"
 
 namespace gw {
 
-void register_vehicle_types(Registry& r) { (void)r; }
+void register_vehicle_types(Registry& r) {
+  r.add<OrvTruckController>("OrvTruckController");
+  r.add<OrvCompactCar>("OrvCompactCar");
+}
 
 }  // namespace gw

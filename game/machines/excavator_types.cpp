@@ -1,7 +1,10 @@
 #include "engine/serial/registry.h"
+#include "game/machines/excavator_script.h"
 
 namespace gw {
 
-void register_excavator_types(Registry& r) { (void)r; }
+void register_excavator_types(Registry& r) {
+  r.add<ExcavatorScript>("ExcavatorScript");
+}
 
 }  // namespace gw

@@ -1,0 +1,671 @@
+#include "app/window/gl_renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "app/window/meshes.h"
+#include "app/window/ui_painter.h"
+#include "engine/scene/node.h"
+
+namespace gw {
+
+namespace {
+
+constexpr int kMaxLights = 8;
+
+constexpr const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat4 u_view_projection;
+uniform mat3 u_normal_matrix;
+uniform vec4 u_uv_transform;  // scale xy, offset zw
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+void main() {
+  vec4 world = u_model * vec4(a_position, 1.0);
+  v_world = world.xyz;
+  v_normal = u_normal_matrix * a_normal;
+  v_uv = a_uv * u_uv_transform.xy + u_uv_transform.zw;
+  gl_Position = u_view_projection * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(#version 330 core
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+out vec4 o_color;
+uniform vec4 u_color;
+uniform vec3 u_emission;
+uniform sampler2D u_texture;
+uniform int u_unlit;
+uniform vec3 u_sun_direction;  // the way the light travels
+uniform vec3 u_sun_color;
+uniform vec3 u_ambient_sky;
+uniform vec3 u_ambient_ground;
+uniform int u_light_count;
+uniform vec4 u_light_position[8];   // xyz, range
+uniform vec4 u_light_color[8];      // rgb times intensity, w: cosine of the spot's half angle (-2: point)
+uniform vec3 u_light_direction[8];  // spots: the way they shine
+uniform vec3 u_eye;
+uniform vec3 u_fog_color;
+uniform vec2 u_fog_range;  // start, end (metres)
+void main() {
+  vec4 albedo = u_color * texture(u_texture, v_uv);
+  if (u_unlit != 0) {
+    o_color = albedo;
+    return;
+  }
+  vec3 n = normalize(v_normal);
+  vec3 to_eye = normalize(u_eye - v_world);
+  vec3 light = mix(u_ambient_ground, u_ambient_sky, 0.5 + 0.5 * n.y);
+  float sun = max(dot(n, -u_sun_direction), 0.0);
+  light += u_sun_color * sun;
+  vec3 shine = u_sun_color * pow(max(dot(n, normalize(to_eye - u_sun_direction)), 0.0), 32.0) *
+               step(0.0, sun) * 0.15;
+  for (int i = 0; i < u_light_count; ++i) {
+    vec3 d = u_light_position[i].xyz - v_world;
+    float dist = length(d);
+    vec3 l = d / max(dist, 1e-4);
+    float fall = clamp(1.0 - dist / max(u_light_position[i].w, 1e-3), 0.0, 1.0);
+    fall *= fall;
+    float cutoff = u_light_color[i].w;
+    if (cutoff > -1.5) fall *= smoothstep(cutoff, mix(cutoff, 1.0, 0.2), dot(-l, u_light_direction[i]));
+    light += u_light_color[i].rgb * fall * max(dot(n, l), 0.0);
+  }
+  vec3 rgb = albedo.rgb * light + shine + u_emission;
+  float fog = clamp((length(u_eye - v_world) - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 1.0), 0.0, 1.0);
+  o_color = vec4(mix(rgb, u_fog_color, fog * 0.85), albedo.a);
+}
+)";
+
+// A triangle that covers the viewport; the sky colour comes from the view direction.
+constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 v_ndc;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  v_ndc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 v_ndc;
+out vec4 o_color;
+uniform mat4 u_inverse_view_projection;
+uniform vec3 u_eye;
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform vec3 u_ground;
+void main() {
+  vec4 far = u_inverse_view_projection * vec4(v_ndc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - u_eye);
+  vec3 c = dir.y >= 0.0 ? mix(u_horizon, u_zenith, pow(dir.y, 0.6))
+                        : mix(u_horizon, u_ground, min(1.0, -dir.y * 6.0));
+  o_color = vec4(c, 1.0);
+}
+)";
+
+const Vec3 kZenith(0.30f, 0.50f, 0.82f), kHorizon(0.78f, 0.85f, 0.92f), kGround(0.42f, 0.40f, 0.36f);
+
+GLuint compile(GLenum kind, const char* source, const char* what) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    throw std::runtime_error(std::string("play: the ") + what + " shader does not build: " + log);
+  }
+  return s;
+}
+
+GLuint link(const char* vertex, const char* fragment, const char* what) {
+  GLuint v = compile(GL_VERTEX_SHADER, vertex, what), f = compile(GL_FRAGMENT_SHADER, fragment, what);
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    throw std::runtime_error(std::string("play: the ") + what + " shader does not link: " + log);
+  }
+  return p;
+}
+
+Vec3 rgb(Color c) { return Vec3(c.r, c.g, c.b); }
+
+std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+double ms_since(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(SDL_Window* window, UiPainter& ui) : window_(window), ui_(ui) {
+  build_programs();
+  build_meshes();
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glGenVertexArrays(1, &empty_vao_);
+  glGenVertexArrays(1, &strip_vao_);
+  glGenBuffers(1, &strip_vbo_);
+  glBindVertexArray(strip_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, strip_vbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+  glVertexAttrib3f(1, 0, 1, 0);
+  glVertexAttrib2f(2, 0, 0);
+  glBindVertexArray(0);
+  textures_.reserve(64);
+  cameras_.reserve(16);
+  transparent_.reserve(256);
+  strip_vertices_.reserve(3 * 2 * 256);
+}
+
+GlRenderer::~GlRenderer() {
+  for (Mesh& m : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+  }
+  for (GpuTexture& t : textures_) {
+    glDeleteTextures(1, &t.id);
+    if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+  }
+  glDeleteTextures(1, &white_);
+  glDeleteVertexArrays(1, &empty_vao_);
+  glDeleteVertexArrays(1, &strip_vao_);
+  glDeleteBuffers(1, &strip_vbo_);
+  glDeleteProgram(lit_.id);
+  glDeleteProgram(sky_program_);
+}
+
+void GlRenderer::build_programs() {
+  Program& p = lit_;
+  p.id = link(kLitVertex, kLitFragment, "mesh");
+  auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+  p.model = at("u_model");
+  p.view_projection = at("u_view_projection");
+  p.normal_matrix = at("u_normal_matrix");
+  p.uv_transform = at("u_uv_transform");
+  p.color = at("u_color");
+  p.emission = at("u_emission");
+  p.texture = at("u_texture");
+  p.unlit = at("u_unlit");
+  p.sun_direction = at("u_sun_direction");
+  p.sun_color = at("u_sun_color");
+  p.ambient_sky = at("u_ambient_sky");
+  p.ambient_ground = at("u_ambient_ground");
+  p.light_count = at("u_light_count");
+  p.light_position = at("u_light_position");
+  p.light_color = at("u_light_color");
+  p.light_direction = at("u_light_direction");
+  p.eye = at("u_eye");
+  p.fog_color = at("u_fog_color");
+  p.fog_range = at("u_fog_range");
+  glUseProgram(p.id);
+  glUniform1i(p.texture, 0);
+
+  sky_program_ = link(kSkyVertex, kSkyFragment, "sky");
+  sky_inverse_ = glGetUniformLocation(sky_program_, "u_inverse_view_projection");
+  sky_eye_ = glGetUniformLocation(sky_program_, "u_eye");
+  sky_zenith_ = glGetUniformLocation(sky_program_, "u_zenith");
+  sky_horizon_ = glGetUniformLocation(sky_program_, "u_horizon");
+  sky_ground_ = glGetUniformLocation(sky_program_, "u_ground");
+}
+
+void GlRenderer::build_meshes() {
+  for (MeshShape shape : {MeshShape::Box, MeshShape::Cylinder, MeshShape::Sphere, MeshShape::Plane,
+                          MeshShape::Capsule, MeshShape::Quad}) {
+    MeshData data = build_mesh(shape);
+    Mesh& m = meshes_[static_cast<int>(shape)];
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ebo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    m.index_count = static_cast<GLsizei>(data.indices.size());
+  }
+  glBindVertexArray(0);
+}
+
+// --- textures -----------------------------------------------------------------------------------
+
+GlRenderer::GpuTexture& GlRenderer::gpu_texture(const TextureRef& texture) {
+  for (GpuTexture& t : textures_)
+    if (t.key == texture.get()) {
+      if (!t.source.expired()) return t;
+      // The texture this entry was made for is gone; the address now names another.
+      t.source = texture;
+      t.version = -1;
+      return t;
+    }
+  GpuTexture& t = textures_.emplace_back();
+  t.key = texture.get();
+  t.source = texture;
+  glGenTextures(1, &t.id);
+  return t;
+}
+
+void GlRenderer::upload_pattern(GpuTexture& t, const Texture& texture) {
+  const int w = std::clamp(texture.width, 1, 1024), h = std::clamp(texture.height, 1, 1024);
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w * h * 4));
+  const int tiles = std::max(1, texture.tiles);
+  const std::uint8_t a[4] = {byte(texture.color_a.r), byte(texture.color_a.g), byte(texture.color_a.b),
+                             byte(texture.color_a.a)};
+  const std::uint8_t b[4] = {byte(texture.color_b.r), byte(texture.color_b.g), byte(texture.color_b.b),
+                             byte(texture.color_b.a)};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int tx = x * tiles / w, ty = y * tiles / h;
+      bool second = false;
+      switch (texture.pattern) {
+        case Texture::Pattern::Solid: break;
+        case Texture::Pattern::Checker: second = (tx + ty) % 2 == 1; break;
+        case Texture::Pattern::Stripes: second = tx % 2 == 1; break;  // stripes across u
+      }
+      std::copy_n(second ? b : a, 4, &pixels[static_cast<std::size_t>((y * w + x) * 4)]);
+    }
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  t.version = texture.version;
+  t.width = w;
+  t.height = h;
+}
+
+void GlRenderer::ensure_target(GpuTexture& t, const Texture& texture) {
+  const int w = std::clamp(texture.width, 1, 4096), h = std::clamp(texture.height, 1, 4096);
+  if (t.framebuffer && t.width == w && t.height == h) return;
+  if (!t.framebuffer) {
+    glGenFramebuffers(1, &t.framebuffer);
+    glGenRenderbuffers(1, &t.depth);
+  }
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.id, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  t.width = w;
+  t.height = h;
+}
+
+GLuint GlRenderer::texture_id(const TextureRef& texture) {
+  if (!texture) return white_;
+  GpuTexture& t = gpu_texture(texture);
+  if (texture->render_target) {
+    ensure_target(t, *texture);
+  } else if (t.version != texture->version) {
+    upload_pattern(t, *texture);
+  }
+  return t.id;
+}
+
+// --- cameras ------------------------------------------------------------------------------------
+
+void GlRenderer::sort_cameras() {
+  // The order RenderPass uses: increasing depth, registration order among equals.
+  cameras_.clear();
+  for (Camera* c : Camera::all())
+    if (c->live()) cameras_.push_back(c);
+  for (std::size_t i = 1; i < cameras_.size(); ++i) {
+    Camera* c = cameras_[i];
+    std::size_t j = i;
+    for (; j > 0 && cameras_[j - 1]->depth > c->depth; --j) cameras_[j] = cameras_[j - 1];
+    cameras_[j] = c;
+  }
+  next_camera_ = 0;
+}
+
+void GlRenderer::begin_camera(Camera& cam) {
+  camera_ = &cam;
+  target_ = nullptr;
+  int full_w = drawable_w_, full_h = drawable_h_;
+  if (cam.target && cam.target->render_target) {
+    GpuTexture& t = gpu_texture(cam.target);
+    ensure_target(t, *cam.target);
+    target_ = &t;
+    full_w = t.width;
+    full_h = t.height;
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  const Vec4 v = glm::clamp(cam.viewport, Vec4(0), Vec4(1));
+  const int x = static_cast<int>(v.x * static_cast<float>(full_w));
+  const int y = static_cast<int>(v.y * static_cast<float>(full_h));
+  const int w = std::max(1, static_cast<int>(v.z * static_cast<float>(full_w)));
+  const int h = std::max(1, static_cast<int>(v.w * static_cast<float>(full_h)));
+  glViewport(x, y, w, h);
+  glScissor(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+
+  // The projection for this viewport's shape; the camera's own aspect is put back at once.
+  const float saved_aspect = cam.aspect;
+  cam.aspect = static_cast<float>(w) / static_cast<float>(h);
+  const Mat4 projection = cam.projection();
+  cam.aspect = saved_aspect;
+  const Mat4 view = cam.world_to_camera();
+  view_projection_ = projection * view;
+  eye_ = cam.node().position();
+
+  glDepthMask(GL_TRUE);
+  switch (cam.clear) {
+    case ClearMode::Skybox:
+      {
+      const auto s0 = std::chrono::steady_clock::now();
+      glClear(GL_DEPTH_BUFFER_BIT);
+      draw_sky();
+      static double t_sky = 0; static int ns = 0;
+      t_sky += ms_since(s0);
+      if (++ns % 300 == 0) fprintf(stderr, "sky %.3f\n", t_sky / ns);
+      }
+      break;
+    case ClearMode::SolidColor:
+      glClearColor(cam.background.r, cam.background.g, cam.background.b, cam.background.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case ClearMode::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case ClearMode::Nothing: break;
+  }
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // the world is left-handed: front faces turn clockwise on screen
+  front_ccw_ = false;
+  glDisable(GL_BLEND);
+  glUseProgram(lit_.id);
+  glUniformMatrix4fv(lit_.view_projection, 1, GL_FALSE, &view_projection_[0][0]);
+  glUniform3fv(lit_.eye, 1, &eye_[0]);
+  glUniform3fv(lit_.fog_color, 1, &kHorizon[0]);
+  glUniform2f(lit_.fog_range, std::min(150.0f, cam.far_clip * 0.3f), cam.far_clip);
+  upload_lights();
+  glActiveTexture(GL_TEXTURE0);
+  transparent_.clear();
+}
+
+void GlRenderer::draw_sky() {
+  const Mat4 inverse = glm::inverse(view_projection_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glUseProgram(sky_program_);
+  glUniformMatrix4fv(sky_inverse_, 1, GL_FALSE, &inverse[0][0]);
+  glUniform3fv(sky_eye_, 1, &eye_[0]);
+  glUniform3fv(sky_zenith_, 1, &kZenith[0]);
+  glUniform3fv(sky_horizon_, 1, &kHorizon[0]);
+  glUniform3fv(sky_ground_, 1, &kGround[0]);
+  glBindVertexArray(empty_vao_);
+  bound_vao_ = empty_vao_;
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::upload_lights() {
+  // The scene's first directional light is the sun; without one a default sun shines from above.
+  Vec3 sun_direction = glm::normalize(Vec3(0.35f, -0.8f, 0.45f));
+  Vec3 sun_color(0.85f, 0.83f, 0.78f);
+  Vec4 positions[kMaxLights], colors[kMaxLights];
+  Vec3 directions[kMaxLights];
+  int count = 0;
+  bool have_sun = false;
+  for (LightSource* l : LightSource::all()) {
+    if (!l->live()) continue;
+    const Vec3 c = rgb(l->color) * std::max(l->intensity, 0.0f);
+    if (l->type == LightType::Directional) {
+      if (have_sun) continue;
+      have_sun = true;
+      sun_direction = glm::normalize(l->node().forward());
+      sun_color = c;
+    } else if (count < kMaxLights) {
+      positions[count] = Vec4(l->node().position(), std::max(l->range, 0.01f));
+      const float cutoff =
+          l->type == LightType::Spot ? std::cos(std::clamp(l->spot_angle, 1.0f, 179.0f) * 0.5f * kDegToRad) : -2.0f;
+      colors[count] = Vec4(c, cutoff);
+      directions[count] = glm::normalize(l->node().forward());
+      ++count;
+    }
+  }
+  const Vec3 sky = kZenith * 0.55f + Vec3(0.12f), ground = kGround * 0.6f;
+  glUniform3fv(lit_.sun_direction, 1, &sun_direction[0]);
+  glUniform3fv(lit_.sun_color, 1, &sun_color[0]);
+  glUniform3fv(lit_.ambient_sky, 1, &sky[0]);
+  glUniform3fv(lit_.ambient_ground, 1, &ground[0]);
+  glUniform1i(lit_.light_count, count);
+  if (count > 0) {
+    glUniform4fv(lit_.light_position, count, &positions[0][0]);
+    glUniform4fv(lit_.light_color, count, &colors[0][0]);
+    glUniform3fv(lit_.light_direction, count, &directions[0][0]);
+  }
+}
+
+void GlRenderer::finish_camera() {
+  if (!camera_) return;
+  draw_line_strips();
+  if (!transparent_.empty()) {
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Transparent& t : transparent_) draw_mesh(*t.renderer, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  if (target_) {
+    if (const TextureRef& t = camera_->target) ++t->version;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  camera_ = nullptr;
+  target_ = nullptr;
+}
+
+// Cameras that see no renderer still clear their target, in their turn.
+void GlRenderer::catch_up_to(Camera* camera) {
+  while (next_camera_ < cameras_.size()) {
+    Camera* next = cameras_[next_camera_++];
+    begin_camera(*next);
+    if (next == camera) return;
+    finish_camera();
+  }
+  if (camera) begin_camera(*camera);  // not in this frame's list (enabled during the pass)
+}
+
+// --- drawing ------------------------------------------------------------------------------------
+
+void GlRenderer::draw_mesh(MeshRenderer& r, bool transparent_pass) {
+  const int shape = static_cast<int>(r.mesh);
+  if (r.mesh == MeshShape::None || shape < 0 || shape >= 7) return;
+  const RenderMaterial& m = r.material();
+  const Color color = m.main_color();
+  const Mat4 model = r.node().local_to_world();
+  if (!transparent_pass && color.a < 0.999f) {
+    const Vec3 d = Vec3(model[3]) - eye_;
+    transparent_.push_back({&r, glm::dot(d, d)});
+    return;
+  }
+  const glm::mat3 linear(model);
+  const float det = glm::determinant(linear);
+  if (std::abs(det) < 1e-12f) return;  // scaled flat to nothing
+  const glm::mat3 normal_matrix = glm::transpose(glm::inverse(linear));
+  if ((det < 0) != front_ccw_) {  // a mirrored node turns its faces the other way
+    front_ccw_ = det < 0;
+    glFrontFace(front_ccw_ ? GL_CCW : GL_CW);
+  }
+  const Color emission = m.has("_EmissionColor") ? m.color("_EmissionColor") : Color{0, 0, 0, 0};
+  const Vec2 scale = m.main_texture_scale(), offset = m.main_texture_offset();
+  glUniformMatrix4fv(lit_.model, 1, GL_FALSE, &model[0][0]);
+  glUniformMatrix3fv(lit_.normal_matrix, 1, GL_FALSE, &normal_matrix[0][0]);
+  glUniform4f(lit_.uv_transform, scale.x, scale.y, offset.x, offset.y);
+  glUniform4f(lit_.color, color.r, color.g, color.b, color.a);
+  glUniform3f(lit_.emission, emission.r, emission.g, emission.b);
+  glUniform1i(lit_.unlit, 0);
+  glBindTexture(GL_TEXTURE_2D, texture_id(m.main_texture()));
+  const Mesh& mesh = meshes_[shape];
+  if (bound_vao_ != mesh.vao) {
+    glBindVertexArray(mesh.vao);
+    bound_vao_ = mesh.vao;
+  }
+  static double t_draw = 0; static int nd = 0;
+  const auto d0 = std::chrono::steady_clock::now();
+  glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_SHORT, nullptr);
+  t_draw += ms_since(d0);
+  if (++nd % 6000 == 0) fprintf(stderr, "draw %.3f per draw\n", t_draw / nd);
+  ++timings_.draws;
+}
+
+void GlRenderer::draw_line_strips() {
+  // Each strip is a ribbon that faces the camera, its width going from start to end.
+  const auto& strips = LineStrip::all();
+  if (strips.empty()) return;
+  glDisable(GL_CULL_FACE);
+  glUniform1i(lit_.unlit, 1);
+  const Mat4 identity(1);
+  glUniformMatrix4fv(lit_.model, 1, GL_FALSE, &identity[0][0]);
+  glUniform4f(lit_.uv_transform, 1, 1, 0, 0);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glBindVertexArray(strip_vao_);
+  bound_vao_ = strip_vao_;
+  glBindBuffer(GL_ARRAY_BUFFER, strip_vbo_);
+  for (LineStrip* s : strips) {
+    if (!s->live() || s->points.size() < 2 || !camera_->sees_layer(s->node().layer())) continue;
+    const std::size_t n = s->points.size();
+    strip_vertices_.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+      const Vec3 p = s->points[i];
+      const Vec3 along = s->points[std::min(i + 1, n - 1)] - s->points[i == 0 ? 0 : i - 1];
+      Vec3 side = glm::cross(along, eye_ - p);
+      const float len = glm::length(side);
+      side = len > 1e-6f ? side / len : Vec3(0);
+      const float t = static_cast<float>(i) / static_cast<float>(n - 1);
+      const float half = 0.5f * (s->start_width + (s->end_width - s->start_width) * t);
+      for (const Vec3& v : {p - side * half, p + side * half}) {
+        strip_vertices_.push_back(v.x);
+        strip_vertices_.push_back(v.y);
+        strip_vertices_.push_back(v.z);
+      }
+    }
+    const std::size_t floats = strip_vertices_.size();
+    if (floats > strip_capacity_) {
+      strip_capacity_ = std::max(floats, strip_capacity_ * 2);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(strip_capacity_ * sizeof(float)), nullptr,
+                   GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(floats * sizeof(float)),
+                    strip_vertices_.data());
+    const Color c = s->material().main_color();
+    glUniform4f(lit_.color, c.r, c.g, c.b, c.a);
+    if (c.a < 0.999f) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(2 * n));
+    glDisable(GL_BLEND);
+    ++timings_.draws;
+  }
+  glUniform1i(lit_.unlit, 0);
+  glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::render(Engine& engine) {
+  const auto start = std::chrono::steady_clock::now();
+  timings_.draws = 0;
+  SDL_GL_GetDrawableSize(window_, &drawable_w_, &drawable_h_);
+  drawable_w_ = std::max(drawable_w_, 1);
+  drawable_h_ = std::max(drawable_h_, 1);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, drawable_w_, drawable_h_);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0.05f, 0.05f, 0.06f, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  bound_vao_ = 0;
+  static double t_clear = 0, t_pass = 0; static int nf = 0;
+  t_clear += ms_since(start);
+  const auto pass_start = std::chrono::steady_clock::now();
+
+  sort_cameras();
+  pass_.run(engine, [this](Camera& cam, MeshRenderer& r) {
+    if (&cam != camera_) {
+      finish_camera();
+      catch_up_to(&cam);
+    }
+    draw_mesh(r, false);
+  });
+  finish_camera();
+  while (next_camera_ < cameras_.size()) {
+    begin_camera(*cameras_[next_camera_++]);
+    finish_camera();
+  }
+  glBindVertexArray(0);
+  bound_vao_ = 0;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  timings_.scene_ms = ms_since(start);
+  t_pass += ms_since(pass_start);
+  if (++nf % 300 == 0) fprintf(stderr, "clear %.2f pass %.2f\n", t_clear / nf, t_pass / nf);
+
+  const auto ui_start = std::chrono::steady_clock::now();
+  glViewport(0, 0, drawable_w_, drawable_h_);
+  ui_.begin_frame();
+  ui_.draw_widgets(engine, Vec2(static_cast<float>(drawable_w_), static_cast<float>(drawable_h_)), *this);
+  engine.run_gui_pass();
+  ui_.end_frame();
+  timings_.ui_ms = ms_since(ui_start);
+}
+
+}  // namespace gw

@@ -1,0 +1,276 @@
+#include "app/window/play.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <time.h>
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+
+#include "app/game_setup.h"
+#include "app/window/gl_renderer.h"
+#include "app/window/png.h"
+#include "app/window/sdl_input.h"
+#include "app/window/sound.h"
+#include "app/window/ui_painter.h"
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/input/timeline.h"
+#include "engine/render/headless_renderer.h"
+#include "engine/store/save_store.h"
+#include "engine/ui/pointer.h"
+
+namespace gw {
+
+namespace {
+
+constexpr const char* kHelp =
+    "groundwork play [SCENE] [options]: plays SCENE (default \"giris\") in a window, with the\n"
+    "keyboard, the mouse, touch and sound.\n"
+    "  --timeline FILE     input events to play; the game then steps 1/60 s a frame, as headless\n"
+    "  --seconds S         quit after S seconds of game time\n"
+    "  --screenshot FILE   save the last frame as a PNG (without --seconds: the timeline's end\n"
+    "                      + 0.5 s, else 1 s)\n"
+    "  --store DIR         the save store's folder\n";
+
+constexpr float kScriptedStep = 1.0f / 60.0f;
+
+struct PlayOptions {
+  std::string scene = "giris";
+  std::string timeline;
+  double seconds = -1;
+  std::string screenshot;
+  GameOptions game;
+};
+
+[[noreturn]] void fail(const std::string& why) { throw std::runtime_error("play: " + why); }
+
+bool parse_options(const std::vector<std::string>& args, PlayOptions& o) {
+  bool scene_given = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* what) -> const std::string& {
+      if (i + 1 >= args.size()) fail(a + " needs " + what);
+      return args[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      std::cout << kHelp;
+      return false;
+    } else if (a == "--timeline") {
+      o.timeline = value("a file");
+    } else if (a == "--seconds") {
+      const std::string& v = value("seconds");
+      double d = 0;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
+      if (ec != std::errc() || p != v.data() + v.size() || !std::isfinite(d) || d < 0 || d > 86400)
+        fail("--seconds: expected seconds (0 to 86400), got \"" + v + "\"");
+      o.seconds = d;
+    } else if (a == "--screenshot") {
+      o.screenshot = value("a file name (.png)");
+    } else if (a == "--store") {
+      o.game.store_dir = value("a folder");
+    } else if (!a.empty() && a[0] == '-') {
+      fail("unknown option \"" + a + "\" (see groundwork play --help)");
+    } else if (!scene_given) {
+      o.scene = a;
+      scene_given = true;
+    } else {
+      fail("unexpected argument \"" + a + "\"");
+    }
+  }
+  return true;
+}
+
+double thread_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// The SDL window and its OpenGL context, closed in the right order whatever happens.
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  ~Window() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+};
+
+void open_window(Window& w, const std::string& scene) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) fail(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  const std::string title = "Groundwork - " + scene;
+  w.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!w.window) fail(std::string("cannot open a window: ") + SDL_GetError());
+  w.context = SDL_GL_CreateContext(w.window);
+  if (!w.context) fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+  SDL_GL_MakeCurrent(w.window, w.context);
+  if (epoxy_gl_version() < 33) fail("no OpenGL 3.3 core context (the driver offers " +
+                                    std::to_string(epoxy_gl_version() / 10) + "." +
+                                    std::to_string(epoxy_gl_version() % 10) + ")");
+}
+
+void save_screenshot(SDL_Window* window, const std::string& path) {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window, &w, &h);
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  // OpenGL's rows start at the bottom; a PNG's at the top.
+  const std::size_t row = static_cast<std::size_t>(w) * 3;
+  std::vector<std::uint8_t> flipped(pixels.size());
+  for (int y = 0; y < h; ++y)
+    std::copy_n(&pixels[static_cast<std::size_t>(h - 1 - y) * row], row, &flipped[static_cast<std::size_t>(y) * row]);
+  std::string error;
+  if (!write_png_rgb(path, flipped.data(), w, h, error)) fail("--screenshot: " + error);
+  log().info("play: screenshot " + path + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+}
+
+// Sums of what the frames cost, for the line printed at the end.
+struct FrameCosts {
+  long frames = 0;
+  double wall_ms = 0, game_ms = 0, scene_ms = 0, ui_ms = 0, present_ms = 0, cpu_ms = 0;
+  std::size_t draws = 0;
+
+  void report() const {
+    if (frames == 0) return;
+    const double n = static_cast<double>(frames);
+    char line[400];
+    std::snprintf(line, sizeof line,
+                  "play: %ld frames, %.1f fps; per frame: game %.2f ms, 3D pass %.2f ms, widgets %.2f ms,"
+                  " present %.2f ms; main thread CPU %.2f ms; %.0f draws",
+                  frames, wall_ms > 0 ? n * 1000.0 / wall_ms : 0.0, game_ms / n, scene_ms / n, ui_ms / n,
+                  present_ms / n, cpu_ms / n, static_cast<double>(draws) / n);
+    log().info(line);
+  }
+};
+
+int play(const PlayOptions& o) {
+  log().set_sink([](LogLevel, std::string_view line) { std::cout << line << '\n' << std::flush; });
+  const bool scripted = !o.timeline.empty() || !o.screenshot.empty();
+
+  std::unique_ptr<Engine> engine = make_game_engine(o.game);
+  install_pointer_input(*engine);
+  std::unique_ptr<TimelinePlayer> player;
+  if (!o.timeline.empty()) {
+    try {
+      Timeline t = Timeline::load(o.timeline);
+      t.check_names();
+      player = std::make_unique<TimelinePlayer>(std::move(t));
+    } catch (const TimelineError& e) {
+      fail(e.what());
+    }
+  }
+  double seconds = o.seconds;
+  if (seconds < 0 && !o.screenshot.empty()) seconds = player ? player->timeline().end_time() + 0.5 : 1.0;
+  const long frames = seconds >= 0 ? static_cast<long>(std::ceil(seconds / kScriptedStep - 1e-6)) : -1;
+
+  Window w;
+  open_window(w, o.scene);
+  SDL_GL_SetSwapInterval(scripted ? 0 : 1);
+  SdlInput devices(w.window);
+  devices.release_on_focus_loss = !scripted;
+  devices.refresh_screen(engine->input());
+  UiPainter ui(w.window, w.context);
+  auto owned_renderer = std::make_unique<GlRenderer>(w.window, ui);
+  GlRenderer& renderer = *owned_renderer;
+  engine->set_renderer(std::move(owned_renderer));
+  engine->set_audio(make_openal_mixer());
+  engine->services().set_url_opener([](const std::string& url) { open_with_default_handler(url); });
+  // The GL renderer and the sound device go before the context and the window do.
+  struct Teardown {
+    Engine& e;
+    ~Teardown() {
+      e.set_renderer(make_headless_renderer());
+      e.set_audio(make_silent_mixer());
+    }
+  } teardown{*engine};
+
+  try {
+    engine->load_scene_now(o.scene);
+  } catch (const std::exception& e) {
+    fail(e.what());
+  }
+  if (player) player->install(*engine);
+  log().info("play: " + o.scene + (scripted ? " (scripted, 1/60 s a frame)" : ""));
+
+  Resolution applied = engine->services().resolution();
+  FrameCosts costs;
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  const auto started = last;
+  bool quit = false;
+  for (long f = 0; !quit && (frames < 0 || f < frames); ++f) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) quit = true;
+      devices.handle(e, engine->input());
+    }
+    const auto now = Clock::now();
+    const float dt = scripted ? kScriptedStep : std::chrono::duration<float>(now - last).count();
+    last = now;
+
+    const double cpu0 = thread_cpu_ms();
+    const auto t0 = Clock::now();
+    engine->frame(dt);
+    const double frame_ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    const double cpu1 = thread_cpu_ms();
+
+    const bool last_frame = quit || engine->services().quit_requested() || (frames >= 0 && f + 1 >= frames) ||
+                            (player && !player->failed().empty());
+    if (last_frame && !o.screenshot.empty()) save_screenshot(w.window, o.screenshot);
+    const auto t1 = Clock::now();
+    SDL_GL_SwapWindow(w.window);
+    if (scripted) glFinish();  // a scripted run measures the whole frame
+    const double present_ms = std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
+
+    const RenderTimings& t = renderer.timings();
+    ++costs.frames;
+    costs.game_ms += frame_ms - t.scene_ms - t.ui_ms;
+    costs.scene_ms += t.scene_ms;
+    costs.ui_ms += t.ui_ms;
+    costs.present_ms += present_ms;
+    costs.cpu_ms += cpu1 - cpu0;
+    costs.draws += t.draws;
+    if (last_frame) break;
+
+    // A resolution the game asks for resizes the window (not during a scripted run).
+    const Resolution& wanted = engine->services().resolution();
+    if (!scripted && (wanted.width != applied.width || wanted.height != applied.height) && wanted.width > 0 &&
+        wanted.height > 0) {
+      SDL_SetWindowSize(w.window, wanted.width, wanted.height);
+      applied = wanted;
+      devices.refresh_screen(engine->input());
+    }
+  }
+  costs.wall_ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  engine->store().flush();
+  costs.report();
+  if (player && !player->failed().empty()) fail(player->failed());
+  return 0;
+}
+
+}  // namespace
+
+int play_main(const std::vector<std::string>& args) {
+  PlayOptions o;
+  if (!parse_options(args, o)) return 0;
+  return play(o);
+}
+
+}  // namespace gw

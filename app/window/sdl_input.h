@@ -1,0 +1,51 @@
+#pragma once
+// SDL's devices as the engine's Input: keys by the names scene files use, the mouse (origin
+// bottom-left, in drawable pixels), touches (several at once, small ids), the accelerometer in g.
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+
+#include "engine/input/input.h"
+#include "engine/input/keys.h"
+
+namespace gw {
+
+struct SdlKeyName {
+  SDL_Scancode scancode;
+  const char* name;  // the engine's key name
+};
+// Every SDL key the player knows, with the engine key it stands for.
+const SdlKeyName* sdl_key_names(std::size_t& count);
+
+class SdlInput {
+ public:
+  explicit SdlInput(SDL_Window* window);
+  ~SdlInput();
+  SdlInput(const SdlInput&) = delete;
+  SdlInput& operator=(const SdlInput&) = delete;
+
+  // The engine key of an SDL key (code 0 when it has none).
+  Key key(SDL_Scancode scancode) const;
+  // Reports one event to `input`. Window size changes update the screen size.
+  void handle(const SDL_Event& event, Input& input);
+  // Reads the window's size again (start-up, resize).
+  void refresh_screen(Input& input);
+  // Lets go of every key when the window loses the focus (off for scripted runs, whose keys
+  // come from the timeline).
+  bool release_on_focus_loss = true;
+
+ private:
+  int touch_slot(SDL_FingerID finger, bool claim);
+  Vec2 to_input(float window_x, float window_y) const;
+
+  SDL_Window* window_;
+  std::array<Key, SDL_NUM_SCANCODES> keys_{};
+  std::array<SDL_FingerID, 10> fingers_{};
+  std::array<bool, 10> finger_used_{};
+  Vec2 drawable_{1280, 720};
+  Vec2 pixels_per_point_{1, 1};
+  SDL_Sensor* accelerometer_ = nullptr;
+};
+
+}  // namespace gw

@@ -1,0 +1,215 @@
+#include "engine/physics/wheel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/physics_internal.h"
+#include "engine/scene/node.h"
+
+namespace gw {
+
+using physics::to_bt;
+using physics::to_gw;
+
+namespace {
+constexpr float kTwoPi = 6.28318530717959f;
+constexpr int kTyreIterations = 8;
+constexpr float kBumpStiffness = 5;  // times `spring` beyond full compression
+}  // namespace
+
+Wheel::~Wheel() {
+  if (world_) world_->remove_wheel(*this);
+}
+
+void Wheel::on_enable() {
+  if (PhysicsWorld* w = PhysicsWorld::of(engine())) w->impl().add_wheel(*this);
+}
+
+void Wheel::on_disable() {
+  if (world_) world_->remove_wheel(*this);
+}
+
+bool Wheel::ground_hit(WheelHit& hit) const {
+  if (!grounded_) return false;
+  hit = hit_;
+  return true;
+}
+
+void Wheel::world_pose(Vec3& position, Quat& rotation) const {
+  const Node& n = node();
+  const Quat r = n.rotation();
+  position = n.transform_point(center) - (r * Vec3(0, 1, 0)) * extension_;
+  rotation = r * angle_axis(steer_angle, Vec3(0, 1, 0)) * angle_axis(spin_degrees_, Vec3(1, 0, 0));
+}
+
+RigidBody* Wheel::attached_body() const { return owner_ ? owner_->component : nullptr; }
+
+namespace physics {
+
+namespace {
+
+btScalar effective_mass(btScalar inv_mass, const btMatrix3x3& inv_inertia, const btVector3& r,
+                        const btVector3& dir) {
+  const btVector3 rc = r.cross(dir);
+  const btScalar k = inv_mass + rc.dot(inv_inertia * rc);
+  return k > 0 ? 1 / k : 0;
+}
+
+// Rolling: the wheel turns with the ground speed; in the air it keeps `omega`.
+void set_spin(Wheel& w, float omega, float dt, float& rpm, float& spin) {
+  rpm = omega * 60 / kTwoPi;
+  spin = wrap_degrees(spin + omega * dt * kRadToDeg);
+  (void)w;
+}
+
+}  // namespace
+
+void WorldImpl::spin_free_wheel(Wheel& w, float dt) {
+  // In the air the motor spins the wheel up, the brake and bearing friction slow it down.
+  const float inertia = std::max(0.5f * w.mass * w.radius * w.radius, 1e-3f);
+  float omega = w.rpm_ * kTwoPi / 60;
+  omega += w.motor_torque / inertia * dt;
+  const float slow = (std::max(w.brake_torque, 0.0f) + 0.05f * inertia) / inertia * dt;
+  omega = omega > 0 ? std::max(omega - slow, 0.0f) : std::min(omega + slow, 0.0f);
+  set_spin(w, omega, dt, w.rpm_, w.spin_degrees_);
+  w.grounded_ = false;
+  w.extension_ = std::max(w.suspension_distance, 0.0f);
+  w.hit_ = WheelHit{};
+}
+
+void WorldImpl::solve_wheels(BodySlot& b, float dt) {
+  btRigidBody& rb = *b.body;
+  const btScalar inv_mass = rb.getInvMass();
+  const btMatrix3x3& inv_inertia = rb.getInvInertiaTensorWorld();
+  const btVector3 com = rb.getCenterOfMassPosition();
+  const btVector3 lin_factor = rb.getLinearFactor();
+  const btVector3 ang_factor = rb.getAngularFactor();
+  // The body's velocity at the end of this step before the tyres act: gravity and the forces
+  // gathered so far included, so that braking wheels can hold it on a slope.
+  // Suspension and slip read the velocity as the step begins, the same for every wheel.
+  const btVector3 v_start = rb.getLinearVelocity();
+  const btVector3 w_start = rb.getAngularVelocity();
+  btVector3 v = v_start + (rb.getGravity() + rb.getTotalForce() * inv_mass) * dt;
+  btVector3 w = w_start + inv_inertia * rb.getTotalTorque() * dt;
+  auto push = [&](const btVector3& impulse, const btVector3& r) {
+    v += impulse * lin_factor * inv_mass;
+    w += inv_inertia * r.cross(impulse) * ang_factor;
+  };
+  const std::uint32_t mask = layer_mask_of(b.component->node().layer());
+
+  wheel_contacts_.clear();
+  for (Wheel* wheel : b.wheels) {
+    Wheel& wh = *wheel;
+    if (!wh.live()) continue;
+    const Node& n = wh.node();
+    const Quat nr = n.rotation();
+    const Vec3 up = nr * Vec3(0, 1, 0);
+    const Vec3 top = n.transform_point(wh.center);
+    const float travel = std::max(wh.suspension_distance, 0.0f);
+    const float radius = std::max(wh.radius, 1e-3f);
+    RaySample ray;
+    if (!cast_ray(top, -up, travel + radius, mask, &b, ray)) {
+      spin_free_wheel(wh, dt);
+      continue;
+    }
+    WheelContact c;
+    c.wheel = &wh;
+    const btVector3 point = to_bt(ray.point);
+    c.r = point - com;
+    c.n = to_bt(ray.normal);
+    if (ray.object->getUserIndex() == kObjectBody) {
+      const auto* gs = static_cast<const BodySlot*>(ray.object->getUserPointer());
+      if (gs->motion != Motion::Static) {
+        c.ground = gs->body.get();
+        c.ground_r = point - c.ground->getCenterOfMassPosition();
+      }
+    }
+    btVector3 vel0 = v_start + w_start.cross(c.r);
+    if (c.ground) vel0 -= c.ground->getVelocityInLocalPoint(c.ground_r);
+    // Suspension: a spring from full extension and a damper on the compression speed.
+    const float x_raw = ray.distance - radius;
+    wh.extension_ = std::clamp(x_raw, 0.0f, travel);
+    const float compression = travel - x_raw;
+    const float compression_speed = -static_cast<float>(vel0.dot(to_bt(up)));
+    float load = wh.spring * compression + wh.damper * compression_speed;
+    if (compression > travel) load += kBumpStiffness * wh.spring * (compression - travel);
+    c.load = std::max(load, 0.0f);
+    c.normal_impulse = c.load * dt;
+    // Tyre axes on the ground.
+    const Vec3 forward = nr * angle_axis(wh.steer_angle, Vec3(0, 1, 0)) * Vec3(0, 0, 1);
+    btVector3 f = to_bt(forward);
+    f -= c.n * f.dot(c.n);
+    if (f.length2() < 1e-8) {
+      spin_free_wheel(wh, dt);
+      continue;
+    }
+    c.f = f.normalized();
+    c.s = c.n.cross(c.f);
+    // Slip as the step begins.
+    const float vf0 = static_cast<float>(vel0.dot(c.f));
+    const float vs0 = static_cast<float>(vel0.dot(c.s));
+    wh.hit_.sideways_slip = vs0 / std::max(std::abs(vf0), 1.0f);
+    c.kf = effective_mass(inv_mass, inv_inertia, c.r, c.f);
+    c.ks = effective_mass(inv_mass, inv_inertia, c.r, c.s);
+    c.grip_f = std::max(wh.forward_friction, 0.0f) * c.load * dt;
+    c.grip_s = std::max(wh.sideways_friction, 0.0f) * c.load * dt;
+    c.drive = std::clamp(static_cast<btScalar>(wh.motor_torque / radius * dt), -c.grip_f, c.grip_f);
+    c.brake_bound = std::min<btScalar>(
+        (std::max(wh.brake_torque, 0.0f) / radius + wh.rolling_resistance * c.load) * dt, c.grip_f);
+    wh.grounded_ = true;
+    wh.hit_.point = ray.point;
+    wh.hit_.normal = ray.normal;
+    wh.hit_.forward_dir = to_gw(c.f);
+    wh.hit_.sideways_dir = to_gw(c.s);
+    wh.hit_.collider = ray.shape->collider;
+    wh.hit_.force = c.load;
+    wheel_contacts_.push_back(c);
+  }
+
+  for (const WheelContact& c : wheel_contacts_) push(c.n * c.normal_impulse + c.f * c.drive, c.r);
+
+  // The tyres together: brakes hold the contact still along f, the side grip across it, each
+  // within its friction; the side grip shrinks as drive and brake use up the friction.
+  auto relative = [&](const WheelContact& k) {
+    btVector3 vel = v + w.cross(k.r);
+    if (k.ground) vel -= k.ground->getVelocityInLocalPoint(k.ground_r);
+    return vel;
+  };
+  for (int it = 0; it < kTyreIterations; ++it) {
+    for (WheelContact& c : wheel_contacts_) {
+      if (c.brake_bound > 0) {
+        const btScalar vf = relative(c).dot(c.f);
+        btScalar lo = std::max(-c.brake_bound, -c.grip_f - c.drive);
+        btScalar hi = std::min(c.brake_bound, c.grip_f - c.drive);
+        if (lo > hi) lo = hi = 0;
+        const btScalar next = std::clamp(c.jf - vf * c.kf, lo, hi);
+        push(c.f * (next - c.jf), c.r);
+        c.jf = next;
+      }
+      const btScalar used = c.grip_f > 0 ? std::abs(c.drive + c.jf) / c.grip_f : 1;
+      const btScalar side = c.grip_s * std::sqrt(std::max<btScalar>(0, 1 - used * used));
+      const btScalar vs = relative(c).dot(c.s);
+      const btScalar next = std::clamp(c.js - vs * c.ks, -side, side);
+      push(c.s * (next - c.js), c.r);
+      c.js = next;
+    }
+  }
+
+  for (WheelContact& c : wheel_contacts_) {
+    const btVector3 impulse = c.n * c.normal_impulse + c.f * (c.drive + c.jf) + c.s * c.js;
+    rb.applyImpulse(impulse, c.r);
+    if (c.ground) c.ground->applyImpulse(-impulse, c.ground_r);
+    Wheel& wh = *c.wheel;
+    const float radius = std::max(wh.radius, 1e-3f);
+    const float vf = static_cast<float>(relative(c).dot(c.f));
+    // A brake stronger than the tyre's grip locks the wheel while the ground slides under it.
+    const bool locked = wh.brake_torque / radius * dt >= c.grip_f && std::abs(vf) > 0.05f;
+    const float omega = locked ? 0.0f : vf / radius;
+    set_spin(wh, omega, dt, wh.rpm_, wh.spin_degrees_);
+    wh.hit_.forward_slip = (omega * radius - vf) / std::max(std::abs(vf), 1.0f);
+  }
+}
+
+}  // namespace physics
+
+}  // namespace gw

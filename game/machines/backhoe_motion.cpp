@@ -1,0 +1,37 @@
+#include "game/machines/backhoe_motion.h"
+
+#include <glm/geometric.hpp>
+
+namespace gw {
+
+void move_toward(Node* node, Vec3 end, float rate, float dt) {
+  if (!node) return;
+  const Vec3 c = node->local_position();
+  const Vec3 d = end - c;
+  const float r = rate * dt;
+  if (d == Vec3(0, 0, 0)) {
+    node->set_local_position(end);
+    return;
+  }
+  const float distance = glm::length(d);
+  if (r >= 0 && distance <= r) {
+    node->set_local_position(end);
+    return;
+  }
+  node->set_local_position(c + r * d / distance);
+}
+
+int step_euler_component(Vec3& angles, int axis, float delta, float min, float max) {
+  // Only 0, 1 and 2 name a component; a value outside (a bad cast, a corrupt setting) must not
+  // index past the vector.
+  if (axis < 0 || axis > 2) return -1;
+  float& v = angles[axis];
+  v += delta;
+  if (v < min)
+    v = min;
+  else if (v > max)
+    v = max;
+  return axis;
+}
+
+}  // namespace gw

@@ -1,0 +1,101 @@
+// The window player's parts that need no display: the primitive meshes, the PNG writer and the
+// key table.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/window/meshes.h"
+#include "app/window/png.h"
+#include "app/window/sdl_input.h"
+#include "engine/input/keys.h"
+#include "png_reader.h"
+
+namespace gw {
+namespace {
+
+TEST(WindowMeshes, ShapesFillTheirBoundsAndTurnEveryFaceOutward) {
+  struct Case {
+    MeshShape shape;
+    Vec3 lo, hi;  // the box the mesh must exactly fill
+  } cases[] = {
+      {MeshShape::Box, Vec3(-0.5f), Vec3(0.5f)},
+      {MeshShape::Sphere, Vec3(-0.5f), Vec3(0.5f)},
+      {MeshShape::Cylinder, Vec3(-0.5f), Vec3(0.5f)},
+      {MeshShape::Capsule, Vec3(-0.25f, -0.5f, -0.25f), Vec3(0.25f, 0.5f, 0.25f)},
+      {MeshShape::Plane, Vec3(-5, 0, -5), Vec3(5, 0, 5)},
+      {MeshShape::Quad, Vec3(-0.5f, -0.5f, 0), Vec3(0.5f, 0.5f, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(mesh_shape_name(c.shape)));
+    MeshData m = build_mesh(c.shape);
+    ASSERT_FALSE(m.indices.empty());
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (const MeshVertex& v : m.vertices) {
+      lo = glm::min(lo, v.position);
+      hi = glm::max(hi, v.position);
+      EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(lo[axis], c.lo[axis], 1e-4f);
+      EXPECT_NEAR(hi[axis], c.hi[axis], 1e-4f);
+    }
+    int faces = 0;
+    for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+      ASSERT_LT(m.indices[i + 2], m.vertices.size());
+      const MeshVertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                       &d = m.vertices[m.indices[i + 2]];
+      const Vec3 face = glm::cross(b.position - a.position, d.position - a.position);
+      if (glm::length(face) < 1e-7f) continue;  // the poles' slivers
+      ++faces;
+      EXPECT_GT(glm::dot(face, a.normal), 0) << "triangle " << i / 3 << " turns inward";
+      // Closed shapes: normals point away from the centre.
+      if (c.shape != MeshShape::Plane && c.shape != MeshShape::Quad) {
+        EXPECT_GE(glm::dot(a.normal, a.position), 0);
+      }
+    }
+    EXPECT_GT(faces, 0);
+  }
+  EXPECT_TRUE(build_mesh(MeshShape::None).vertices.empty());
+}
+
+TEST(WindowMeshes, TheQuadFacesMinusZAndThePlanePlusY) {
+  for (const MeshVertex& v : build_mesh(MeshShape::Quad).vertices) EXPECT_EQ(v.normal, Vec3(0, 0, -1));
+  for (const MeshVertex& v : build_mesh(MeshShape::Plane).vertices) EXPECT_EQ(v.normal, Vec3(0, 1, 0));
+}
+
+TEST(WindowPng, AnImageComesBackPixelForPixel) {
+  const int w = 37, h = 5;  // odd sizes: rows are not padded
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w * h * 3));
+  for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>(i * 7 + i / 3);
+  RgbImage back;
+  std::string error;
+  ASSERT_TRUE(decode_png_rgb(encode_png_rgb(rgb.data(), w, h), back, error)) << error;
+  EXPECT_EQ(back.width, w);
+  EXPECT_EQ(back.height, h);
+  EXPECT_EQ(back.rgb, rgb);
+}
+
+TEST(WindowPng, AnUnwritablePathIsReported) {
+  const std::uint8_t pixel[3] = {1, 2, 3};
+  std::string error;
+  EXPECT_FALSE(write_png_rgb("/nonexistent-dir/shot.png", pixel, 1, 1, error));
+  EXPECT_NE(error.find("/nonexistent-dir/shot.png"), std::string::npos);
+}
+
+TEST(WindowKeys, EverySdlKeyStandsForOneEngineKey) {
+  std::size_t n = 0;
+  const SdlKeyName* names = sdl_key_names(n);
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < n; ++i) {
+    EXPECT_TRUE(key_from_name(names[i].name).has_value()) << names[i].name;
+    EXPECT_TRUE(seen.insert(names[i].name).second) << names[i].name << " twice";
+  }
+  // The keys the machines use are all there.
+  for (const char* k : {"W", "A", "S", "D", "Q", "E", "F", "Tab", "UpArrow", "DownArrow", "LeftArrow",
+                        "RightArrow", "Space", "RightShift", "KeypadMultiply", "Minus", "Equals"})
+    EXPECT_TRUE(seen.count(k)) << k;
+}
+
+}  // namespace
+}  // namespace gw

@@ -1,0 +1,183 @@
+// Plays scenes in the window under Xvfb (Mesa, software rendering) and checks the screenshots:
+// not blank, the on-screen controls drawn, and a machine moved by a mouse click on its button
+// changes the picture. Skips, saying why, when the build has no window player or no X server can
+// be started.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "png_reader.h"
+
+namespace gw {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string output;
+};
+
+Outcome run(const std::string& command) {
+  Outcome r;
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p)) r.output.append(buffer, n);
+  const int s = pclose(p);
+  r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+  return r;
+}
+
+bool on_path(const char* program) {
+  return run(std::string("command -v ") + program + " >/dev/null").status == 0;
+}
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+class Screenshots : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("window-test-" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  // Plays `scene` with `timeline` for `seconds` and reads the screenshot into `shot`. False when
+  // it failed (a failure is added) or cannot run here (`skip_` says why).
+  bool play(const std::string& assets, const std::string& scene, const std::string& timeline, double seconds,
+            const std::string& name, RgbImage& shot) {
+    const fs::path timeline_file = dir_ / (name + ".txt");
+    std::ofstream(timeline_file) << timeline;
+    const fs::path png = dir_ / (name + ".png");
+    std::string prefix;
+    if (on_path("xvfb-run")) {
+      prefix = "xvfb-run -a -s '-screen 0 1280x720x24 -nolisten tcp' ";
+    } else if (!std::getenv("DISPLAY")) {
+      skip_ = "no X server: neither xvfb-run nor $DISPLAY (install xvfb to run this check)";
+      return false;
+    }
+    const std::string command = prefix + "env LIBGL_ALWAYS_SOFTWARE=1 GROUNDWORK_ASSETS=" +
+                                quoted(assets) + " " + quoted(GW_BINARY) + " play " + quoted(scene) +
+                                " --timeline " + quoted(timeline_file.string()) + " --seconds " +
+                                std::to_string(seconds) + " --screenshot " + quoted(png.string()) +
+                                " --store " + quoted((dir_ / "store").string());
+    const Outcome r = run(command);
+    if (r.status != 0) {
+      if (r.output.find("no window player") != std::string::npos) {
+        skip_ = "this build has no window player (GW_WINDOW=OFF)";
+        return false;
+      }
+      if (r.output.find("xvfb-run: error") != std::string::npos ||
+          r.output.find("cannot open a window") != std::string::npos ||
+          r.output.find("Fatal server error") != std::string::npos) {
+        skip_ = "no X server could be started:\n" + r.output;
+        return false;
+      }
+      ADD_FAILURE() << command << "\nexit " << r.status << ":\n" << r.output;
+      return false;
+    }
+    std::string error;
+    if (!read_png_rgb(png.string(), shot, error)) {
+      ADD_FAILURE() << error << "\n" << r.output;
+      return false;
+    }
+    return true;
+  }
+
+  fs::path dir_;
+  std::string skip_;
+};
+
+#define PLAY_OR_RETURN(...)                  \
+  if (!play(__VA_ARGS__)) {                  \
+    if (!skip_.empty()) GTEST_SKIP() << skip_; \
+    return;                                  \
+  }
+
+// Pixels that differ by more than a small tolerance in some channel.
+std::size_t changed_pixels(const RgbImage& a, const RgbImage& b) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i + 2 < a.rgb.size() && i + 2 < b.rgb.size(); i += 3)
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(int{a.rgb[i + c]} - int{b.rgb[i + c]}) > 24) {
+        ++n;
+        break;
+      }
+  return n;
+}
+
+// Not blank: many colours, and light and dark parts.
+void expect_a_picture(const RgbImage& img) {
+  ASSERT_EQ(img.width, 1280);
+  ASSERT_EQ(img.height, 720);
+  std::set<std::uint32_t> colours;
+  int darkest = 255, lightest = 0;
+  for (std::size_t i = 0; i < img.rgb.size(); i += 3 * 7) {
+    colours.insert((std::uint32_t{img.rgb[i]} << 16) | (std::uint32_t{img.rgb[i + 1]} << 8) | img.rgb[i + 2]);
+    const int luma = (img.rgb[i] * 3 + img.rgb[i + 1] * 6 + img.rgb[i + 2]) / 10;
+    darkest = std::min(darkest, luma);
+    lightest = std::max(lightest, luma);
+  }
+  EXPECT_GT(colours.size(), 200u);
+  EXPECT_GT(lightest - darkest, 120);
+}
+
+// White-ish pixels inside a rectangle (top-left origin): a label's letters, a joystick's rim.
+int white_pixels(const RgbImage& img, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const std::uint8_t* p = img.at(x, y);
+      if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++n;
+    }
+  return n;
+}
+
+// The test scene: its Drive button (x 1070..1250, y 600..680 from the top) plays the machine's
+// Drive pose, 3 m to the left and 4 m forward.
+TEST_F(Screenshots, AClickOnTheDriveButtonMovesTheMachineInThePicture) {
+  const std::string assets = GW_WINDOW_TEST_DATA;
+  RgbImage before, after;
+  PLAY_OR_RETURN(assets, "window_test", "0.1 mouse at 640 300\n", 1.0, "before", before);
+  PLAY_OR_RETURN(assets, "window_test", "0.1 mouse at 1160 640\n0.2 mouse down 0\n0.4 mouse up 0\n", 1.0,
+                 "after", after);
+  expect_a_picture(before);
+  expect_a_picture(after);
+  // The machine left its place: a large part of the view changed.
+  EXPECT_GT(changed_pixels(before, after), 1280u * 720u / 50u);
+  // The controls are drawn: the button's label, the joystick's rim, the slider's handle.
+  EXPECT_GT(white_pixels(before, 1100, 620, 1220, 660), 80);
+  EXPECT_GT(white_pixels(before, 40, 460, 260, 680), 200);
+  // The bluish button face.
+  const std::uint8_t* face = before.at(1080, 610);
+  EXPECT_GT(int{face[2]}, int{face[0]} + 40);
+}
+
+// The excavator: holding the Forward button with the mouse drives it ahead.
+TEST_F(Screenshots, TheExcavatorDrivesForwardWhileItsButtonIsHeld) {
+  const std::string assets = GW_ASSETS;
+  if (!fs::exists(fs::path(assets) / "scenes" / "excavator.json")) GTEST_SKIP() << "no excavator scene";
+  RgbImage before, after;
+  PLAY_OR_RETURN(assets, "excavator", "0.1 mouse at 640 200\n", 2.2, "excavator-before", before);
+  // Forward: BottomLeft [230, 240], 120 x 70, so x 170..290, y 445..515 from the top.
+  PLAY_OR_RETURN(assets, "excavator", "0.1 mouse at 230 480\n0.2 mouse down 0\n2.0 mouse up 0\n", 2.2,
+                 "excavator-after", after);
+  expect_a_picture(before);
+  expect_a_picture(after);
+  EXPECT_GT(changed_pixels(before, after), 1280u * 720u / 100u);
+  EXPECT_GT(white_pixels(before, 175, 465, 285, 495), 40);  // "Forward"
+}
+
+}  // namespace
+}  // namespace gw
