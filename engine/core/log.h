@@ -1,6 +1,11 @@
 #pragma once
 // The engine log. Components write debug messages here; `groundwork run` prints them and tests
 // capture them.
+//
+// The capture keeps the last kCapacity lines in a ring of reused strings, so a message written
+// every frame (a held key that logs) neither grows memory nor allocates once its slot has room.
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,6 +17,7 @@ enum class LogLevel { Info, Warning, Error };
 
 class Log {
  public:
+  static constexpr std::size_t kCapacity = 4096;
   using Sink = std::function<void(LogLevel, std::string_view)>;
 
   void info(std::string_view message) { write(LogLevel::Info, message); }
@@ -19,16 +25,19 @@ class Log {
   void error(std::string_view message) { write(LogLevel::Error, message); }
   void write(LogLevel level, std::string_view message);
 
-  // Where lines go besides the capture buffer (none by default).
+  // Where lines go besides the capture (none by default).
   void set_sink(Sink sink) { sink_ = std::move(sink); }
-  // Every line written so far (info lines as they are, others prefixed "warning: "/"error: ").
-  const std::vector<std::string>& lines() const { return lines_; }
+  // The captured lines, oldest first (info lines as they are, others prefixed "warning: " or
+  // "error: "); at most kCapacity of them.
+  std::vector<std::string> lines() const;
   bool contains(std::string_view text) const;
-  void clear() { lines_.clear(); }
+  std::size_t count() const { return written_ < kCapacity ? written_ : kCapacity; }
+  void clear() { written_ = 0; }
 
  private:
   Sink sink_;
-  std::vector<std::string> lines_;
+  std::array<std::string, kCapacity> ring_;
+  std::size_t written_ = 0;  // lines written since the last clear
 };
 
 // The process-wide log that engine and game code write to.
