@@ -83,6 +83,12 @@ void BM_BackhoeFrameWorking(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BackhoeFrameIdle)->Unit(benchmark::kMicrosecond)->Repetitions(3);
-BENCHMARK(BM_BackhoeFrameWorking)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_BackhoeFrameIdle)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BackhoeFrameWorking)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

@@ -9,29 +9,25 @@ void move_toward(Node* node, Vec3 end, float rate, float dt) {
   const Vec3 c = node->local_position();
   const Vec3 d = end - c;
   const float r = rate * dt;
-  if (d == Vec3(0, 0, 0)) {
-    node->set_local_position(end);
-    return;
-  }
+  // A zero distance also covers an offset too small to measure, which could not be divided by.
   const float distance = glm::length(d);
-  if (r >= 0 && distance <= r) {
+  if (distance == 0 || (r >= 0 && distance <= r)) {
     node->set_local_position(end);
     return;
   }
   node->set_local_position(c + r * d / distance);
 }
 
-int step_euler_component(Vec3& angles, int axis, float delta, float min, float max) {
+void step_euler_component(Vec3& angles, int axis, float delta, float min, float max) {
   // Only 0, 1 and 2 name a component; a value outside (a bad cast, a corrupt setting) must not
   // index past the vector.
-  if (axis < 0 || axis > 2) return -1;
+  if (axis < 0 || axis > 2) return;
   float& v = angles[axis];
   v += delta;
   if (v < min)
     v = min;
   else if (v > max)
     v = max;
-  return axis;
 }
 
 }  // namespace gw

@@ -14,7 +14,7 @@ void move_toward(Node* node, Vec3 end, float rate, float dt);
 
 // Adds `delta` degrees to the Euler component of `angles` named by `axis` (0 x, 1 y, 2 z), then
 // clamps it: below `min` it becomes `min`, otherwise above `max` it becomes `max`. Any other
-// axis value changes nothing. Returns the component index that was stepped, or -1.
-int step_euler_component(Vec3& angles, int axis, float delta, float min, float max);
+// axis value changes nothing.
+void step_euler_component(Vec3& angles, int axis, float delta, float min, float max);
 
 }  // namespace gw

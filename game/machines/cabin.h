@@ -15,8 +15,8 @@ namespace gw {
 class Cabin : public Component {
  public:
   Ref<Node> Door_Left;
-  Key keyLeftDoor;              // toggles the left door
-  float angelFB_LeftDoor = 0;   // opening angle, degrees about the door's own up axis
+  Key keyLeftDoor;             // toggles the left door
+  float angelFB_LeftDoor = 0;  // opening angle, degrees about the door's own up axis
   Ref<Node> Door_Right;
   Key keyRightDoor;
   float angelFB_RightDoor = 0;  // degrees
@@ -41,14 +41,14 @@ class Cabin : public Component {
   void ease(Node* part, Quat target, float t);
 
   float smooth = 0.3f;  // easing factor: each frame closes smooth * 10 * dt of the remaining turn
-  Quat tRotationLeft_Door{1, 0, 0, 0};     // target local rotations
+  Quat tRotationLeft_Door{1, 0, 0, 0};  // target local rotations
   Quat tRotationRight_Door{1, 0, 0, 0};
   Quat tRotationLeft_Window{1, 0, 0, 0};
   Quat tRotationRight_Window{1, 0, 0, 0};
-  bool a = true;  // left door at its starting orientation
-  bool b = true;  // right door
-  bool c = true;  // left window
-  bool d = true;  // right window
+  bool a = true;                // left door at its starting orientation
+  bool b = true;                // right door
+  bool c = true;                // left window
+  bool d = true;                // right window
   Ref<SoundSource> sound_Door;  // the sound source on this node
 };
 

@@ -90,22 +90,48 @@ bool FrontArrow::arm_step(float d) {
   return true;
 }
 
-void FrontArrow::indir() { plate_step(+plateSpeed * engine().time().delta_time); }
-void FrontArrow::kaldir() { plate_step(-plateSpeed * engine().time().delta_time); }
-void FrontArrow::kovaindir() { arm_step(+armSpeed * engine().time().delta_time); }
-void FrontArrow::kovakaldir() { arm_step(-armSpeed * engine().time().delta_time); }
+void FrontArrow::indir() {
+  plate_step(+plateSpeed * engine().time().delta_time);
+}
+void FrontArrow::kaldir() {
+  plate_step(-plateSpeed * engine().time().delta_time);
+}
+void FrontArrow::kovaindir() {
+  arm_step(+armSpeed * engine().time().delta_time);
+}
+void FrontArrow::kovakaldir() {
+  arm_step(-armSpeed * engine().time().delta_time);
+}
 
 // A positive slider value tips the plate in the negative direction.
-void FrontArrow::OnValueChanged(float value) { plate_step(-value * engine().time().delta_time); }
+void FrontArrow::OnValueChanged(float value) {
+  plate_step(-value * engine().time().delta_time);
+}
 
-void FrontArrow::indirbuton() { pressing = true; }
-void FrontArrow::indirbutondur() { pressing = false; }
-void FrontArrow::kaldirbuton() { presiki = true; }
-void FrontArrow::kaldirbutondur() { presiki = false; }
-void FrontArrow::butononkovakaldir() { kova = true; }
-void FrontArrow::butononkovakaldirdur() { kova = false; }
-void FrontArrow::butononkovaindir() { kovaa = true; }
-void FrontArrow::butononkovaindirdur() { kovaa = false; }
+void FrontArrow::indirbuton() {
+  pressing = true;
+}
+void FrontArrow::indirbutondur() {
+  pressing = false;
+}
+void FrontArrow::kaldirbuton() {
+  presiki = true;
+}
+void FrontArrow::kaldirbutondur() {
+  presiki = false;
+}
+void FrontArrow::butononkovakaldir() {
+  kova = true;
+}
+void FrontArrow::butononkovakaldirdur() {
+  kova = false;
+}
+void FrontArrow::butononkovaindir() {
+  kovaa = true;
+}
+void FrontArrow::butononkovaindirdur() {
+  kovaa = false;
+}
 
 void FrontArrow::set_pitch(float pitch) {
   if (audioF) audioF->pitch = pitch;

@@ -16,15 +16,15 @@ namespace gw {
 
 class FrontArrow : public Component {
  public:
-  Key KeyFOR1;  // with KeyAB1: arm step positive (lowers the arm)
-  Key KeyAB1;   // enabling key of the arm chords
-  Key KeyBAK1;  // with KeyAB1: arm step negative (raises the arm)
-  Key KeyFOR2;  // with KeyAB2: plate step positive (tips down)
-  Key KeyAB2;   // enabling key of the plate chords
-  Key KeyBAK2;  // with KeyAB2: plate step negative (tips up)
-  Ref<Node> Det;    // linkage part that counter-rotates with the arm
-  Ref<Node> arm;    // loader arm; its rest pose is its zero local rotation
-  Ref<Node> plate;  // bucket plate; its rest pose is its zero local rotation
+  Key KeyFOR1;              // with KeyAB1: arm step positive (lowers the arm)
+  Key KeyAB1;               // enabling key of the arm chords
+  Key KeyBAK1;              // with KeyAB1: arm step negative (raises the arm)
+  Key KeyFOR2;              // with KeyAB2: plate step positive (tips down)
+  Key KeyAB2;               // enabling key of the plate chords
+  Key KeyBAK2;              // with KeyAB2: plate step negative (tips up)
+  Ref<Node> Det;            // linkage part that counter-rotates with the arm
+  Ref<Node> arm;            // loader arm; its rest pose is its zero local rotation
+  Ref<Node> plate;          // bucket plate; its rest pose is its zero local rotation
   float DetSpeed = 0;       // kept for the scenes; no operation reads it
   float armSpeed = 0;       // arm rate, degrees per second; also the counter-rotation rate
   float plateSpeed = 0;     // plate rate, degrees per second

@@ -34,10 +34,16 @@ void FrontBucket::on_frame() {
   }
 }
 
-void FrontBucket::on_after_frame() { align_piston_pair(Pis1T, Pis2T); }
+void FrontBucket::on_after_frame() {
+  align_piston_pair(Pis1T, Pis2T);
+}
 
-void FrontBucket::Frontbucketfor() { tilt(+1); }
-void FrontBucket::Frontbucketrea() { tilt(-1); }
+void FrontBucket::Frontbucketfor() {
+  tilt(+1);
+}
+void FrontBucket::Frontbucketrea() {
+  tilt(-1);
+}
 
 void FrontBucket::tilt(float sign) {
   // 1-2. Step and clamp the chosen component; an axis outside 0..2 changes nothing.

@@ -6,7 +6,9 @@
 
 namespace gw {
 
-void Moveliftcar::on_start() { audioF = node().get<SoundSource>(); }
+void Moveliftcar::on_start() {
+  audioF = node().get<SoundSource>();
+}
 
 void Moveliftcar::on_frame() {
   const Input& in = engine().input();
@@ -26,10 +28,18 @@ void Moveliftcar::kaldir() {
   move_toward(target.get(), rearPos, speed, engine().time().delta_time);
 }
 
-void Moveliftcar::indirbuton() { pressing = true; }
-void Moveliftcar::indirbutondur() { pressing = false; }
-void Moveliftcar::kaldirbuton() { presiki = true; }
-void Moveliftcar::kaldirbutondur() { presiki = false; }
+void Moveliftcar::indirbuton() {
+  pressing = true;
+}
+void Moveliftcar::indirbutondur() {
+  pressing = false;
+}
+void Moveliftcar::kaldirbuton() {
+  presiki = true;
+}
+void Moveliftcar::kaldirbutondur() {
+  presiki = false;
+}
 
 void Moveliftcar::describe(TypeBuilder<Moveliftcar>& t) {
   using M = Moveliftcar;

@@ -163,34 +163,90 @@ void RearArron::Arrow5dowen() {
 
 // --- buttons ------------------------------------------------------------------------------------
 
-void RearArron::arkakaldirbuton() { sagkaldir = solkaldir = true; }
-void RearArron::arkakaldirbutondur() { sagkaldir = solkaldir = false; }
-void RearArron::arkaindirbuton() { solindir = sagindir = true; }
-void RearArron::arkaindirdurbuton() { solindir = sagindir = false; }
-void RearArron::kepcebirac() { kepceac = true; }
-void RearArron::kepcebiracdur() { kepceac = false; }
-void RearArron::kepcekapats() { kepcekapat = true; }
-void RearArron::kepcekapatdur() { kepcekapat = false; }
-void RearArron::arkakepcesabirsol() { kepcesol = true; }
-void RearArron::arkakepcesabirsoldur() { kepcesol = false; }
-void RearArron::arkakepcesabitsag() { kepcesag = true; }
-void RearArron::arkakepcesabitsagdur() { kepcesag = false; }
-void RearArron::bombirileriac() { bombirileri = true; }
-void RearArron::bombirileriacdur() { bombirileri = false; }
-void RearArron::bombirgeriac() { bombirgeri = true; }
-void RearArron::bombirgeriacdur() { bombirgeri = false; }
-void RearArron::bomikiileriac() { bomikiileri = true; }
-void RearArron::bomikiileriacdur() { bomikiileri = false; }
-void RearArron::bomikigeriac() { bomikigeri = true; }
-void RearArron::bomikigeriacdur() { bomikigeri = false; }
-void RearArron::bomkokac() { bombac = true; }
-void RearArron::bombacdur() { bombac = false; }
-void RearArron::bomkokkapat() { bombkapat = true; }
-void RearArron::bombkokkapatdur() { bombkapat = false; }
-void RearArron::arkabomacs() { arkakovaac = true; }
-void RearArron::arkabomacdur() { arkakovaac = false; }
-void RearArron::arkabomkapat() { arkakovakapat = true; }
-void RearArron::arkabomkapatdur() { arkakovakapat = false; }
+void RearArron::arkakaldirbuton() {
+  sagkaldir = solkaldir = true;
+}
+void RearArron::arkakaldirbutondur() {
+  sagkaldir = solkaldir = false;
+}
+void RearArron::arkaindirbuton() {
+  solindir = sagindir = true;
+}
+void RearArron::arkaindirdurbuton() {
+  solindir = sagindir = false;
+}
+void RearArron::kepcebirac() {
+  kepceac = true;
+}
+void RearArron::kepcebiracdur() {
+  kepceac = false;
+}
+void RearArron::kepcekapats() {
+  kepcekapat = true;
+}
+void RearArron::kepcekapatdur() {
+  kepcekapat = false;
+}
+void RearArron::arkakepcesabirsol() {
+  kepcesol = true;
+}
+void RearArron::arkakepcesabirsoldur() {
+  kepcesol = false;
+}
+void RearArron::arkakepcesabitsag() {
+  kepcesag = true;
+}
+void RearArron::arkakepcesabitsagdur() {
+  kepcesag = false;
+}
+void RearArron::bombirileriac() {
+  bombirileri = true;
+}
+void RearArron::bombirileriacdur() {
+  bombirileri = false;
+}
+void RearArron::bombirgeriac() {
+  bombirgeri = true;
+}
+void RearArron::bombirgeriacdur() {
+  bombirgeri = false;
+}
+void RearArron::bomikiileriac() {
+  bomikiileri = true;
+}
+void RearArron::bomikiileriacdur() {
+  bomikiileri = false;
+}
+void RearArron::bomikigeriac() {
+  bomikigeri = true;
+}
+void RearArron::bomikigeriacdur() {
+  bomikigeri = false;
+}
+void RearArron::bomkokac() {
+  bombac = true;
+}
+void RearArron::bombacdur() {
+  bombac = false;
+}
+void RearArron::bomkokkapat() {
+  bombkapat = true;
+}
+void RearArron::bombkokkapatdur() {
+  bombkapat = false;
+}
+void RearArron::arkabomacs() {
+  arkakovaac = true;
+}
+void RearArron::arkabomacdur() {
+  arkakovaac = false;
+}
+void RearArron::arkabomkapat() {
+  arkakovakapat = true;
+}
+void RearArron::arkabomkapatdur() {
+  arkakovakapat = false;
+}
 
 // --- registration -------------------------------------------------------------------------------
 

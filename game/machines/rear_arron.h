@@ -22,12 +22,12 @@ class RearArron : public Component {
   enum class RotAxis_Arrow4 { XAxis = 0, YAxis = 1, ZAxis = 2 };
 
   // Rear stabiliser legs. Positions are local positions of the moved node.
-  Ref<Node> targetA_L;  // left leg
-  Ref<Node> targetB_R;  // right leg
-  float speed = 0;      // rate of both legs, parent units per second
-  Key KeyFOR_L;         // left leg raise key
-  Key KeyAB_L;          // left leg enabling key
-  Key KeyBAK_L;         // left leg lower key
+  Ref<Node> targetA_L;         // left leg
+  Ref<Node> targetB_R;         // right leg
+  float speed = 0;             // rate of both legs, parent units per second
+  Key KeyFOR_L;                // left leg raise key
+  Key KeyAB_L;                 // left leg enabling key
+  Key KeyBAK_L;                // left leg lower key
   Vec3 forwardPos_L{0, 0, 0};  // left leg position reached by raising
   Vec3 rearPos_L{0, 0, 0};     // left leg position reached by lowering
   Key KeyFOR_R;                // right leg raise key
@@ -38,9 +38,9 @@ class RearArron : public Component {
 
   // Sliding carriage.
   Ref<Node> arrow0;
-  Key KeyFOR_Arrow;  // toward forwardPos_Arrow
-  Key KeyAB_Arrow;   // enabling key
-  Key KeyBAK_Arrow;  // toward rearPos_Arrow
+  Key KeyFOR_Arrow;                // toward forwardPos_Arrow
+  Key KeyAB_Arrow;                 // enabling key
+  Key KeyBAK_Arrow;                // toward rearPos_Arrow
   Vec3 forwardPos_Arrow{0, 0, 0};  // end position one (the left button's end)
   Vec3 rearPos_Arrow{0, 0, 0};     // end position two (the right button's end)
   float speedRear_Arron = 0;       // carriage rate, parent units per second
@@ -132,33 +132,47 @@ class RearArron : public Component {
   void Arrow5dowen();  // sliding part toward rearPos_Arrow5
 
   // Button pairs: the press sets its flags, the release clears them; nothing else.
-  void arkakaldirbuton();     // both legs raise
+  // Both legs raise: press, release.
+  void arkakaldirbuton();
   void arkakaldirbutondur();
-  void arkaindirbuton();      // both legs lower
+  // Both legs lower: press, release.
+  void arkaindirbuton();
   void arkaindirdurbuton();
-  void kepcebirac();          // section 1 positive
+  // Section 1 positive: press, release.
+  void kepcebirac();
   void kepcebiracdur();
-  void kepcekapats();         // section 1 negative
+  // Section 1 negative: press, release.
+  void kepcekapats();
   void kepcekapatdur();
-  void arkakepcesabirsol();   // carriage toward forwardPos_Arrow
+  // Carriage toward forwardPos_Arrow: press, release.
+  void arkakepcesabirsol();
   void arkakepcesabirsoldur();
-  void arkakepcesabitsag();   // carriage toward rearPos_Arrow
+  // Carriage toward rearPos_Arrow: press, release.
+  void arkakepcesabitsag();
   void arkakepcesabitsagdur();
-  void bombirileriac();       // section 2 positive
+  // Section 2 positive: press, release.
+  void bombirileriac();
   void bombirileriacdur();
-  void bombirgeriac();        // section 2 negative
+  // Section 2 negative: press, release.
+  void bombirgeriac();
   void bombirgeriacdur();
-  void bomikiileriac();       // section 3 positive
+  // Section 3 positive: press, release.
+  void bomikiileriac();
   void bomikiileriacdur();
-  void bomikigeriac();        // section 3 negative
+  // Section 3 negative: press, release.
+  void bomikigeriac();
   void bomikigeriacdur();
-  void bomkokac();            // section 2 positive, second button
+  // Section 2 positive, second button: press, release.
+  void bomkokac();
   void bombacdur();
-  void bomkokkapat();         // section 2 negative, second button
+  // Section 2 negative, second button: press, release.
+  void bomkokkapat();
   void bombkokkapatdur();
-  void arkabomacs();          // section 4 positive
+  // Section 4 positive: press, release.
+  void arkabomacs();
   void arkabomacdur();
-  void arkabomkapat();        // section 4 negative
+  // Section 4 negative: press, release.
+  void arkabomkapat();
   void arkabomkapatdur();
 
   static void describe(TypeBuilder<RearArron>& t);

@@ -62,7 +62,9 @@ inline void set_field(Component& c, std::string_view name, const nlohmann::json&
   f->read(c, value, LoadContext{});
 }
 
-inline Key key(std::string_view name) { return keys::named(name); }
+inline Key key(std::string_view name) {
+  return keys::named(name);
+}
 
 // 0 for the same rotation (either sign), growing with the angle between: 1 - |cos(angle / 2)|.
 // Finer than an angle in degrees, which float acos cannot resolve below a few hundredths.

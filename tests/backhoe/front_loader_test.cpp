@@ -42,11 +42,14 @@ TEST(FrontArrow, JoystickDeadZonesAreStrict) {
     float arm, plate, pitch;  // after one frame; 0.5 is the untouched pitch
   };
   const std::vector<Case> cases = {
-      {{0.3f, 0.3f}, 0, 0, 0.5f},   {{-0.3f, -0.3f}, 0, 0, 0.5f},
-      {{0.31f, 0}, 0, 2, 1.14f},    {{-0.31f, 0}, 0, -2, 1.14f},
-      {{0, -0.31f}, 1, -1, 1.14f},  // down lowers the arm; the plate turns back
-      {{0, 0.31f}, -1, 1, 1.14f},   // up raises it
-      {{0.5f, 0.5f}, -1, 3, 1.14f}, // diagonal: one plate step and one arm step
+      {{0.3f, 0.3f}, 0, 0, 0.5f},
+      {{-0.3f, -0.3f}, 0, 0, 0.5f},
+      {{0.31f, 0}, 0, 2, 1.14f},
+      {{-0.31f, 0}, 0, -2, 1.14f},
+      {{0, -0.31f}, 1, -1, 1.14f},   // down lowers the arm; the plate
+                                     // turns back
+      {{0, 0.31f}, -1, 1, 1.14f},    // up raises it
+      {{0.5f, 0.5f}, -1, 3, 1.14f},  // diagonal: one plate step and one arm step
   };
   for (const Case& c : cases) {
     LoaderRig r;

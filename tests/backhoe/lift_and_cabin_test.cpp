@@ -94,7 +94,8 @@ TEST(Cabin, AKeyTogglesTheTargetAndPlaysTheDoorSound) {
   EXPECT_FLOAT_EQ(r.sound->one_shots()[0].volume, 0.7f);
   EXPECT_EQ(r.sound->one_shots()[0].clip->name, "door");
   // The other parts did not move.
-  for (int i = 1; i < 4; ++i) EXPECT_LT(rotation_gap(r.part[i]->local_rotation(), r.start[i]), 1e-6f);
+  for (int i = 1; i < 4; ++i)
+    EXPECT_LT(rotation_gap(r.part[i]->local_rotation(), r.start[i]), 1e-6f);
   // Eased on, the door settles on its target.
   r.frames(40);
   EXPECT_LT(rotation_gap(r.part[0]->local_rotation(), open), 1e-6f);

@@ -114,13 +114,13 @@ TEST(RearArron, BothDirectionKeysRunBothMotionsInTheirOrder) {
       {"leg in the middle", [](RearRig&) {}, "E",
        [](RearRig& r) { return r.legR->local_position().y; }, 0.5f},
       // The first motion is stopped by the end, the second is not.
-      {"leg at its forward end", [](RearRig& r) { r.legR->set_local_position(Vec3(0, 1, 0)); },
-       "E", [](RearRig& r) { return r.legR->local_position().y; }, 0.9f},
+      {"leg at its forward end", [](RearRig& r) { r.legR->set_local_position(Vec3(0, 1, 0)); }, "E",
+       [](RearRig& r) { return r.legR->local_position().y; }, 0.9f},
       {"section at its upper bound",
        [](RearRig& r) { r.section[1]->set_local_euler_angles(Vec3(20, 0, 0)); }, "Alpha2",
        [](RearRig& r) { return r.angle(2); }, 19.0f},
-      {"section inside its range", [](RearRig&) {}, "Alpha4",
-       [](RearRig& r) { return r.angle(4); }, 0.0f},
+      {"section inside its range", [](RearRig&) {}, "Alpha4", [](RearRig& r) { return r.angle(4); },
+       0.0f},
   };
   for (const Case& c : cases) {
     RearRig r;
@@ -168,16 +168,15 @@ TEST(RearArron, LeftLegRaiseChordRestartsTheSoundEveryFrameEvenAtItsEnd) {
 TEST(RearArron, ReleasingADirectionKeySetsThePitchUnlessALaterTestOfThePartMoves) {
   struct Case {
     const char* name;
-    std::vector<const char*> held;     // before the release frame, and kept
-    const char* released;              // in the release frame
+    std::vector<const char*> held;  // before the release frame, and kept
+    const char* released;           // in the release frame
     float pitch;
   };
   const std::vector<Case> cases = {
       {"forward key released while the back chord is held", {"Alpha2", "Y", "H"}, "Y", 1.14f},
       {"back key released while the forward chord is held", {"Alpha2", "Y", "H"}, "H", 1.0f},
       {"a direction key alone, released", {"Y"}, "Y", 1.0f},
-      {"only the enabling key released: the pitch is left alone", {"Alpha2", "Y"}, "Alpha2",
-       0.5f},
+      {"only the enabling key released: the pitch is left alone", {"Alpha2", "Y"}, "Alpha2", 0.5f},
   };
   for (const Case& c : cases) {
     RearRig r;
