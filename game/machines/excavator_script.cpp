@@ -1,5 +1,6 @@
 #include "game/machines/excavator_script.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -156,7 +157,10 @@ void ExcavatorScript::pivot_about(const Ref<Node>& pivot, float degrees) {
 float ExcavatorScript::tread_offset(bool forward) const {
   // The offset follows the game time, not the distance travelled; fmod keeps the sign of t·s.
   const double ts = engine().time().time * static_cast<double>(scrollSpeed);
-  return static_cast<float>(std::fmod(forward ? ts : -ts, 1.0));
+  const float offset = static_cast<float>(std::fmod(forward ? ts : -ts, 1.0));
+  // A remainder just short of a whole turn rounds to +-1 as a float; keep it inside the turn.
+  constexpr float kLast = 0.99999994f;  // the largest float below 1
+  return std::clamp(offset, -kLast, kLast);
 }
 
 void ExcavatorScript::scroll_treads() {

@@ -192,6 +192,10 @@ TEST(ExcavatorDriveKeys, BothTracksCarryTheMachineStraightAheadAsTheForwardButto
   // About gauge x rotSpeed x time x pi / 180 per second: 2 m x 30 degrees = 1.047 m.
   EXPECT_NEAR(glm::dot(moved, forward), 2 * 30 * kDegToRad, 0.01f);
   EXPECT_NEAR(heading_delta(kHeading, keys.heading()), 0, 1e-3f);
+  // Right track first, then left about the moved right pivot: the second-order drift of each
+  // frame's pair of pivots (gauge x a^2 / 2) goes to the left; the other order drifts right.
+  const float a = 30 * kDt * kDegToRad;
+  EXPECT_NEAR(glm::dot(moved, keys.machine->right()), -60 * 2 * a * a / 2, 5e-4f);
   EXPECT_NEAR(glm::length(button.machine->position() - keys.machine->position()), 0, 1e-5f);
 
   // Backward by keys (A, D) is the backward button.
@@ -409,6 +413,20 @@ TEST(ExcavatorTreads, OffsetFollowsGameTimeFlipsSignOnReversalAndHoldsWhenStoppe
   const Vec2 last = rig.offset_left();
   rig.run(20);
   EXPECT_EQ(rig.offset_left(), last);
+}
+
+TEST(ExcavatorTreads, OffsetStaysInsideOneTurnJustShortOfAWholeOne) {
+  // At 50 frames a second the game time after 100 frames is a hair under 2 s, so t s is just
+  // short of 1 and the remainder rounds to 1 as a float.
+  ExcavatorRig rig;
+  rig.hold("E");  // left forward: [0, 1)
+  rig.hold("A");  // right backward: (-1, 0]
+  for (int i = 0; i < 100; ++i) rig.engine->frame(0.02f);
+  ASSERT_LT(rig.time() * 0.5, 1.0);
+  EXPECT_LT(rig.offset_left().y, 1.0f);
+  EXPECT_GT(rig.offset_left().y, 0.999f);
+  EXPECT_GT(rig.offset_right().y, -1.0f);
+  EXPECT_LT(rig.offset_right().y, -0.999f);
 }
 
 }  // namespace
