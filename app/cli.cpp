@@ -126,7 +126,7 @@ int run_command(const std::vector<std::string>& args) {
     if (seconds < 0) seconds = player ? player->timeline().end_time() + 0.5 : 1.0;
     frames = static_cast<long long>(std::ceil(seconds * fps - 1e-9));
   }
-  const float dt = static_cast<float>(1.0 / fps);
+  const double dt = 1.0 / fps;
   for (long long f = 0; f < frames; ++f) {
     engine->frame(dt);
     if (player && !player->failed().empty()) break;

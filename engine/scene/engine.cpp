@@ -392,20 +392,21 @@ void Engine::carry_out_destroys() {
 // ---------------------------------------------------------------------------------------------
 // The frame
 
-void Engine::frame(float dt) {
+void Engine::frame(double dt) {
   in_frame_ = true;
 
   // 1. Time advances; devices and the timeline report; input edges of this frame.
-  float unscaled = std::min(std::max(dt, 0.0f), Time::kMaxDelta);
+  double unscaled = std::min(std::max(dt, 0.0), static_cast<double>(Time::kMaxDelta));
+  double scaled = unscaled * time_.time_scale;
   time_.frame += 1;
-  time_.unscaled_delta = unscaled;
+  time_.unscaled_delta = static_cast<float>(unscaled);
   time_.unscaled_time += unscaled;
-  time_.delta_time = unscaled * time_.time_scale;
+  time_.delta_time = static_cast<float>(scaled);
   time_.frame_delta = time_.delta_time;
-  time_.time += time_.delta_time;
+  time_.time += scaled;
   routines_->set_clock(time_.frame, time_.time);
   for (std::size_t i = 0; i < frame_begin_hooks_.size(); ++i) frame_begin_hooks_[i](*this);
-  input_->begin_frame(unscaled);
+  input_->begin_frame(time_.unscaled_delta);
 
   // 2. Scene load.
   apply_pending_load();
@@ -414,9 +415,10 @@ void Engine::frame(float dt) {
   run_starts();
 
   // 4. Fixed steps.
-  accumulator_ += time_.delta_time;
-  while (accumulator_ + 1e-9 >= Time::kFixedStep) {
-    accumulator_ -= Time::kFixedStep;
+  accumulator_ += scaled;
+  constexpr double kStep = 0.02;          // Time::kFixedStep, exactly
+  while (accumulator_ + 1e-6 >= kStep) {  // 1 us slack for callers that pass float steps
+    accumulator_ -= kStep;
     time_.in_fixed_step = true;
     time_.delta_time = Time::kFixedStep;
     run_hook_list(kHookFixedStep);
@@ -428,7 +430,7 @@ void Engine::frame(float dt) {
     time_.in_fixed_step = false;
     time_.delta_time = time_.frame_delta;
   }
-  if (physics_) physics_->interpolate(static_cast<float>(accumulator_ / Time::kFixedStep));
+  if (physics_) physics_->interpolate(static_cast<float>(accumulator_ / kStep));
 
   // 5. Frame callbacks.
   run_hook_list(kHookFrame);

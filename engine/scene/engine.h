@@ -146,7 +146,8 @@ class Engine {
   void destroy_now(Component& component);
 
   // The frame loop.
-  void frame(float dt);
+  // dt in seconds; double so that game time sums exactly at any fixed frame rate.
+  void frame(double dt);
   bool in_frame() const { return in_frame_; }
   // The immediate-mode GUI pass (renderers call it after their draws).
   void run_gui_pass();
