@@ -57,7 +57,7 @@ uniform vec4 u_light_color[8];      // rgb times intensity, w: cosine of the spo
 uniform vec3 u_light_direction[8];  // spots: the way they shine
 uniform vec3 u_eye;
 uniform vec3 u_fog_color;
-uniform vec2 u_fog_range;  // start, end (metres)
+uniform vec2 u_fog_range;  // start, end (squared metres)
 void main() {
   vec4 albedo = u_color * texture(u_texture, v_uv);
   if (u_unlit != 0) {
@@ -65,12 +65,8 @@ void main() {
     return;
   }
   vec3 n = normalize(v_normal);
-  vec3 to_eye = normalize(u_eye - v_world);
   vec3 light = mix(u_ambient_ground, u_ambient_sky, 0.5 + 0.5 * n.y);
-  float sun = max(dot(n, -u_sun_direction), 0.0);
-  light += u_sun_color * sun;
-  vec3 shine = u_sun_color * pow(max(dot(n, normalize(to_eye - u_sun_direction)), 0.0), 32.0) *
-               step(0.0, sun) * 0.15;
+  light += u_sun_color * max(dot(n, -u_sun_direction), 0.0);
   for (int i = 0; i < u_light_count; ++i) {
     vec3 d = u_light_position[i].xyz - v_world;
     float dist = length(d);
@@ -81,40 +77,41 @@ void main() {
     if (cutoff > -1.5) fall *= smoothstep(cutoff, mix(cutoff, 1.0, 0.2), dot(-l, u_light_direction[i]));
     light += u_light_color[i].rgb * fall * max(dot(n, l), 0.0);
   }
-  vec3 rgb = albedo.rgb * light + shine + u_emission;
-  float fog = clamp((length(u_eye - v_world) - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 1.0), 0.0, 1.0);
+  vec3 rgb = albedo.rgb * light + u_emission;
+  vec3 to_eye = u_eye - v_world;
+  float fog = clamp((dot(to_eye, to_eye) - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 1.0), 0.0, 1.0);
   o_color = vec4(mix(rgb, u_fog_color, fog * 0.85), albedo.a);
 }
 )";
 
 // A triangle that covers the viewport; the sky colour comes from the view direction.
 constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 v_ndc;
+uniform mat4 u_inverse_view_projection;
+noperspective out vec4 v_far;  // the far plane's point, homogeneous: linear across the screen
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  v_ndc = p;
+  v_far = u_inverse_view_projection * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 v_ndc;
+noperspective in vec4 v_far;
 out vec4 o_color;
-uniform mat4 u_inverse_view_projection;
 uniform vec3 u_eye;
 uniform vec3 u_zenith;
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
 void main() {
-  vec4 far = u_inverse_view_projection * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - u_eye);
-  vec3 c = dir.y >= 0.0 ? mix(u_horizon, u_zenith, pow(dir.y, 0.6))
+  vec3 dir = normalize(v_far.xyz / v_far.w - u_eye);
+  vec3 c = dir.y >= 0.0 ? mix(u_horizon, u_zenith, sqrt(dir.y))
                         : mix(u_horizon, u_ground, min(1.0, -dir.y * 6.0));
   o_color = vec4(c, 1.0);
 }
 )";
 
-const Vec3 kZenith(0.30f, 0.50f, 0.82f), kHorizon(0.78f, 0.85f, 0.92f), kGround(0.42f, 0.40f, 0.36f);
+const Vec3 kZenith(0.30f, 0.50f, 0.82f), kHorizon(0.78f, 0.85f, 0.92f),
+    kGround(0.42f, 0.40f, 0.36f);
 
 GLuint compile(GLenum kind, const char* source, const char* what) {
   GLuint s = glCreateShader(kind);
@@ -131,7 +128,8 @@ GLuint compile(GLenum kind, const char* source, const char* what) {
 }
 
 GLuint link(const char* vertex, const char* fragment, const char* what) {
-  GLuint v = compile(GL_VERTEX_SHADER, vertex, what), f = compile(GL_FRAGMENT_SHADER, fragment, what);
+  GLuint v = compile(GL_VERTEX_SHADER, vertex, what),
+         f = compile(GL_FRAGMENT_SHADER, fragment, what);
   GLuint p = glCreateProgram();
   glAttachShader(p, v);
   glAttachShader(p, f);
@@ -148,9 +146,13 @@ GLuint link(const char* vertex, const char* fragment, const char* what) {
   return p;
 }
 
-Vec3 rgb(Color c) { return Vec3(c.r, c.g, c.b); }
+Vec3 rgb(Color c) {
+  return Vec3(c.r, c.g, c.b);
+}
 
-std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+std::uint8_t byte(float v) {
+  return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 double ms_since(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
@@ -246,7 +248,8 @@ void GlRenderer::build_meshes() {
     glGenBuffers(1, &m.ebo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                  data.vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -289,25 +292,30 @@ void GlRenderer::upload_pattern(GpuTexture& t, const Texture& texture) {
   const int w = std::clamp(texture.width, 1, 1024), h = std::clamp(texture.height, 1, 1024);
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w * h * 4));
   const int tiles = std::max(1, texture.tiles);
-  const std::uint8_t a[4] = {byte(texture.color_a.r), byte(texture.color_a.g), byte(texture.color_a.b),
-                             byte(texture.color_a.a)};
-  const std::uint8_t b[4] = {byte(texture.color_b.r), byte(texture.color_b.g), byte(texture.color_b.b),
-                             byte(texture.color_b.a)};
+  const std::uint8_t a[4] = {byte(texture.color_a.r), byte(texture.color_a.g),
+                             byte(texture.color_a.b), byte(texture.color_a.a)};
+  const std::uint8_t b[4] = {byte(texture.color_b.r), byte(texture.color_b.g),
+                             byte(texture.color_b.b), byte(texture.color_b.a)};
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const int tx = x * tiles / w, ty = y * tiles / h;
       bool second = false;
       switch (texture.pattern) {
-        case Texture::Pattern::Solid: break;
-        case Texture::Pattern::Checker: second = (tx + ty) % 2 == 1; break;
-        case Texture::Pattern::Stripes: second = tx % 2 == 1; break;  // stripes across u
+        case Texture::Pattern::Solid:
+          break;
+        case Texture::Pattern::Checker:
+          second = (tx + ty) % 2 == 1;
+          break;
+        case Texture::Pattern::Stripes:
+          second = tx % 2 == 1;
+          break;  // stripes across u
       }
       std::copy_n(second ? b : a, 4, &pixels[static_cast<std::size_t>((y * w + x) * 4)]);
     }
   glBindTexture(GL_TEXTURE_2D, t.id);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -401,21 +409,18 @@ void GlRenderer::begin_camera(Camera& cam) {
   glDepthMask(GL_TRUE);
   switch (cam.clear) {
     case ClearMode::Skybox:
-      {
-      const auto s0 = std::chrono::steady_clock::now();
       glClear(GL_DEPTH_BUFFER_BIT);
       draw_sky();
-      static double t_sky = 0; static int ns = 0;
-      t_sky += ms_since(s0);
-      if (++ns % 300 == 0) fprintf(stderr, "sky %.3f\n", t_sky / ns);
-      }
       break;
     case ClearMode::SolidColor:
       glClearColor(cam.background.r, cam.background.g, cam.background.b, cam.background.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
-    case ClearMode::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case ClearMode::Nothing: break;
+    case ClearMode::DepthOnly:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case ClearMode::Nothing:
+      break;
   }
 
   glEnable(GL_DEPTH_TEST);
@@ -429,7 +434,8 @@ void GlRenderer::begin_camera(Camera& cam) {
   glUniformMatrix4fv(lit_.view_projection, 1, GL_FALSE, &view_projection_[0][0]);
   glUniform3fv(lit_.eye, 1, &eye_[0]);
   glUniform3fv(lit_.fog_color, 1, &kHorizon[0]);
-  glUniform2f(lit_.fog_range, std::min(150.0f, cam.far_clip * 0.3f), cam.far_clip);
+  const float fog_start = std::min(150.0f, cam.far_clip * 0.3f);
+  glUniform2f(lit_.fog_range, fog_start * fog_start, cam.far_clip * cam.far_clip);
   upload_lights();
   glActiveTexture(GL_TEXTURE0);
   transparent_.clear();
@@ -472,7 +478,9 @@ void GlRenderer::upload_lights() {
     } else if (count < kMaxLights) {
       positions[count] = Vec4(l->node().position(), std::max(l->range, 0.01f));
       const float cutoff =
-          l->type == LightType::Spot ? std::cos(std::clamp(l->spot_angle, 1.0f, 179.0f) * 0.5f * kDegToRad) : -2.0f;
+          l->type == LightType::Spot
+              ? std::cos(std::clamp(l->spot_angle, 1.0f, 179.0f) * 0.5f * kDegToRad)
+              : -2.0f;
       colors[count] = Vec4(c, cutoff);
       directions[count] = glm::normalize(l->node().forward());
       ++count;
@@ -559,11 +567,7 @@ void GlRenderer::draw_mesh(MeshRenderer& r, bool transparent_pass) {
     glBindVertexArray(mesh.vao);
     bound_vao_ = mesh.vao;
   }
-  static double t_draw = 0; static int nd = 0;
-  const auto d0 = std::chrono::steady_clock::now();
   glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_SHORT, nullptr);
-  t_draw += ms_since(d0);
-  if (++nd % 6000 == 0) fprintf(stderr, "draw %.3f per draw\n", t_draw / nd);
   ++timings_.draws;
 }
 
@@ -601,8 +605,8 @@ void GlRenderer::draw_line_strips() {
     const std::size_t floats = strip_vertices_.size();
     if (floats > strip_capacity_) {
       strip_capacity_ = std::max(floats, strip_capacity_ * 2);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(strip_capacity_ * sizeof(float)), nullptr,
-                   GL_STREAM_DRAW);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(strip_capacity_ * sizeof(float)),
+                   nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(floats * sizeof(float)),
                     strip_vertices_.data());
@@ -633,9 +637,6 @@ void GlRenderer::render(Engine& engine) {
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   bound_vao_ = 0;
-  static double t_clear = 0, t_pass = 0; static int nf = 0;
-  t_clear += ms_since(start);
-  const auto pass_start = std::chrono::steady_clock::now();
 
   sort_cameras();
   pass_.run(engine, [this](Camera& cam, MeshRenderer& r) {
@@ -656,13 +657,12 @@ void GlRenderer::render(Engine& engine) {
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
   timings_.scene_ms = ms_since(start);
-  t_pass += ms_since(pass_start);
-  if (++nf % 300 == 0) fprintf(stderr, "clear %.2f pass %.2f\n", t_clear / nf, t_pass / nf);
 
   const auto ui_start = std::chrono::steady_clock::now();
   glViewport(0, 0, drawable_w_, drawable_h_);
   ui_.begin_frame();
-  ui_.draw_widgets(engine, Vec2(static_cast<float>(drawable_w_), static_cast<float>(drawable_h_)), *this);
+  ui_.draw_widgets(engine, Vec2(static_cast<float>(drawable_w_), static_cast<float>(drawable_h_)),
+                   *this);
   engine.run_gui_pass();
   ui_.end_frame();
   timings_.ui_ms = ms_since(ui_start);

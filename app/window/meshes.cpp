@@ -75,7 +75,8 @@ void orient(MeshData& m) {
     const MeshVertex& b = m.vertices[m.indices[i + 1]];
     const MeshVertex& c = m.vertices[m.indices[i + 2]];
     Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-    if (glm::dot(face, a.normal + b.normal + c.normal) < 0) std::swap(m.indices[i + 1], m.indices[i + 2]);
+    if (glm::dot(face, a.normal + b.normal + c.normal) < 0)
+      std::swap(m.indices[i + 1], m.indices[i + 2]);
   }
 }
 
@@ -84,19 +85,24 @@ void orient(MeshData& m) {
 MeshData build_mesh(MeshShape shape) {
   MeshData m;
   switch (shape) {
-    case MeshShape::None: return m;
+    case MeshShape::None:
+      return m;
     case MeshShape::Box: {
       const Vec3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
-      add_quad(m, x * 0.5f, z, y, x);    // sides: u along Z
+      add_quad(m, x * 0.5f, z, y, x);  // sides: u along Z
       add_quad(m, -x * 0.5f, -z, y, -x);
-      add_quad(m, z * 0.5f, -x, y, z);   // front and back: u along X
+      add_quad(m, z * 0.5f, -x, y, z);  // front and back: u along X
       add_quad(m, -z * 0.5f, x, y, -z);
-      add_quad(m, y * 0.5f, x, z, y);    // top and bottom: u along X, v along Z
+      add_quad(m, y * 0.5f, x, z, y);  // top and bottom: u along X, v along Z
       add_quad(m, -y * 0.5f, x, -z, -y);
       break;
     }
-    case MeshShape::Plane: add_quad(m, Vec3(0), Vec3(10, 0, 0), Vec3(0, 0, 10), Vec3(0, 1, 0)); break;
-    case MeshShape::Quad: add_quad(m, Vec3(0), Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, -1)); break;
+    case MeshShape::Plane:
+      add_quad(m, Vec3(0), Vec3(10, 0, 0), Vec3(0, 0, 10), Vec3(0, 1, 0));
+      break;
+    case MeshShape::Quad:
+      add_quad(m, Vec3(0), Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, -1));
+      break;
     case MeshShape::Cylinder: {
       add_lathe(m, {{0.5f, -0.5f, 1, 0, 0}, {0.5f, 0.5f, 1, 0, 1}});
       add_disc(m, 0.5f, 0.5f, 1);

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 #include <time.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -49,7 +50,9 @@ struct PlayOptions {
   GameOptions game;
 };
 
-[[noreturn]] void fail(const std::string& why) { throw std::runtime_error("play: " + why); }
+[[noreturn]] void fail(const std::string& why) {
+  throw std::runtime_error("play: " + why);
+}
 
 bool parse_options(const std::vector<std::string>& args, PlayOptions& o) {
   bool scene_given = false;
@@ -105,22 +108,25 @@ struct Window {
 };
 
 void open_window(Window& w, const std::string& scene) {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) fail(std::string("cannot open a window: ") + SDL_GetError());
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    fail(std::string("cannot open a window: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   const std::string title = "Groundwork - " + scene;
-  w.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  w.window =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w.window) fail(std::string("cannot open a window: ") + SDL_GetError());
   w.context = SDL_GL_CreateContext(w.window);
   if (!w.context) fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
   SDL_GL_MakeCurrent(w.window, w.context);
-  if (epoxy_gl_version() < 33) fail("no OpenGL 3.3 core context (the driver offers " +
-                                    std::to_string(epoxy_gl_version() / 10) + "." +
-                                    std::to_string(epoxy_gl_version() % 10) + ")");
+  if (epoxy_gl_version() < 33)
+    fail("no OpenGL 3.3 core context (the driver offers " +
+         std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) +
+         ")");
 }
 
 void save_screenshot(SDL_Window* window, const std::string& path) {
@@ -135,7 +141,8 @@ void save_screenshot(SDL_Window* window, const std::string& path) {
   const std::size_t row = static_cast<std::size_t>(w) * 3;
   std::vector<std::uint8_t> flipped(pixels.size());
   for (int y = 0; y < h; ++y)
-    std::copy_n(&pixels[static_cast<std::size_t>(h - 1 - y) * row], row, &flipped[static_cast<std::size_t>(y) * row]);
+    std::copy_n(&pixels[static_cast<std::size_t>(h - 1 - y) * row], row,
+                &flipped[static_cast<std::size_t>(y) * row]);
   std::string error;
   if (!write_png_rgb(path, flipped.data(), w, h, error)) fail("--screenshot: " + error);
   log().info("play: screenshot " + path + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
@@ -151,11 +158,12 @@ struct FrameCosts {
     if (frames == 0) return;
     const double n = static_cast<double>(frames);
     char line[400];
-    std::snprintf(line, sizeof line,
-                  "play: %ld frames, %.1f fps; per frame: game %.2f ms, 3D pass %.2f ms, widgets %.2f ms,"
-                  " present %.2f ms; main thread CPU %.2f ms; %.0f draws",
-                  frames, wall_ms > 0 ? n * 1000.0 / wall_ms : 0.0, game_ms / n, scene_ms / n, ui_ms / n,
-                  present_ms / n, cpu_ms / n, static_cast<double>(draws) / n);
+    std::snprintf(
+        line, sizeof line,
+        "play: %ld frames, %.1f fps; per frame: game %.2f ms, 3D pass %.2f ms, widgets %.2f ms,"
+        " present %.2f ms; main thread CPU %.2f ms; %.0f draws",
+        frames, wall_ms > 0 ? n * 1000.0 / wall_ms : 0.0, game_ms / n, scene_ms / n, ui_ms / n,
+        present_ms / n, cpu_ms / n, static_cast<double>(draws) / n);
     log().info(line);
   }
 };
@@ -177,8 +185,21 @@ int play(const PlayOptions& o) {
     }
   }
   double seconds = o.seconds;
-  if (seconds < 0 && !o.screenshot.empty()) seconds = player ? player->timeline().end_time() + 0.5 : 1.0;
-  const long frames = seconds >= 0 ? static_cast<long>(std::ceil(seconds / kScriptedStep - 1e-6)) : -1;
+  if (seconds < 0 && !o.screenshot.empty())
+    seconds = player ? player->timeline().end_time() + 0.5 : 1.0;
+  // A scripted run counts its frames, as `run` does; a real-time one watches the game clock.
+  // Either draws at least one frame.
+  const long frames =
+      scripted && seconds >= 0
+          ? std::max(1L, static_cast<long>(std::ceil(seconds / kScriptedStep - 1e-6)))
+          : -1;
+
+  // The scene first: a bad name or file is refused before a window opens.
+  try {
+    engine->load_scene_now(o.scene);
+  } catch (const std::exception& e) {
+    fail(e.what());
+  }
 
   Window w;
   open_window(w, o.scene);
@@ -201,11 +222,6 @@ int play(const PlayOptions& o) {
     }
   } teardown{*engine};
 
-  try {
-    engine->load_scene_now(o.scene);
-  } catch (const std::exception& e) {
-    fail(e.what());
-  }
   if (player) player->install(*engine);
   log().info("play: " + o.scene + (scripted ? " (scripted, 1/60 s a frame)" : ""));
 
@@ -231,7 +247,10 @@ int play(const PlayOptions& o) {
     const double frame_ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     const double cpu1 = thread_cpu_ms();
 
-    const bool last_frame = quit || engine->services().quit_requested() || (frames >= 0 && f + 1 >= frames) ||
+    const bool time_up = frames >= 0
+                             ? f + 1 >= frames
+                             : seconds >= 0 && engine->time().unscaled_time >= seconds - 1e-9;
+    const bool last_frame = quit || time_up || engine->services().quit_requested() ||
                             (player && !player->failed().empty());
     if (last_frame && !o.screenshot.empty()) save_screenshot(w.window, o.screenshot);
     const auto t1 = Clock::now();
@@ -251,8 +270,8 @@ int play(const PlayOptions& o) {
 
     // A resolution the game asks for resizes the window (not during a scripted run).
     const Resolution& wanted = engine->services().resolution();
-    if (!scripted && (wanted.width != applied.width || wanted.height != applied.height) && wanted.width > 0 &&
-        wanted.height > 0) {
+    if (!scripted && (wanted.width != applied.width || wanted.height != applied.height) &&
+        wanted.width > 0 && wanted.height > 0) {
       SDL_SetWindowSize(w.window, wanted.width, wanted.height);
       applied = wanted;
       devices.refresh_screen(engine->input());

@@ -55,7 +55,8 @@ bool write_png_rgb(const std::string& path, const std::uint8_t* rgb, int width, 
                    std::string& error) {
   std::vector<std::uint8_t> png = encode_png_rgb(rgb, width, height);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  if (out)
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   if (!out) {
     error = "cannot write \"" + path + "\": " + std::strerror(errno);
     return false;

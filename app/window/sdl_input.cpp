@@ -9,54 +9,119 @@ namespace gw {
 namespace {
 
 constexpr SdlKeyName kNames[] = {
-    {SDL_SCANCODE_A, "A"}, {SDL_SCANCODE_B, "B"}, {SDL_SCANCODE_C, "C"}, {SDL_SCANCODE_D, "D"},
-    {SDL_SCANCODE_E, "E"}, {SDL_SCANCODE_F, "F"}, {SDL_SCANCODE_G, "G"}, {SDL_SCANCODE_H, "H"},
-    {SDL_SCANCODE_I, "I"}, {SDL_SCANCODE_J, "J"}, {SDL_SCANCODE_K, "K"}, {SDL_SCANCODE_L, "L"},
-    {SDL_SCANCODE_M, "M"}, {SDL_SCANCODE_N, "N"}, {SDL_SCANCODE_O, "O"}, {SDL_SCANCODE_P, "P"},
-    {SDL_SCANCODE_Q, "Q"}, {SDL_SCANCODE_R, "R"}, {SDL_SCANCODE_S, "S"}, {SDL_SCANCODE_T, "T"},
-    {SDL_SCANCODE_U, "U"}, {SDL_SCANCODE_V, "V"}, {SDL_SCANCODE_W, "W"}, {SDL_SCANCODE_X, "X"},
-    {SDL_SCANCODE_Y, "Y"}, {SDL_SCANCODE_Z, "Z"},
-    {SDL_SCANCODE_0, "Alpha0"}, {SDL_SCANCODE_1, "Alpha1"}, {SDL_SCANCODE_2, "Alpha2"},
-    {SDL_SCANCODE_3, "Alpha3"}, {SDL_SCANCODE_4, "Alpha4"}, {SDL_SCANCODE_5, "Alpha5"},
-    {SDL_SCANCODE_6, "Alpha6"}, {SDL_SCANCODE_7, "Alpha7"}, {SDL_SCANCODE_8, "Alpha8"},
+    {SDL_SCANCODE_A, "A"},
+    {SDL_SCANCODE_B, "B"},
+    {SDL_SCANCODE_C, "C"},
+    {SDL_SCANCODE_D, "D"},
+    {SDL_SCANCODE_E, "E"},
+    {SDL_SCANCODE_F, "F"},
+    {SDL_SCANCODE_G, "G"},
+    {SDL_SCANCODE_H, "H"},
+    {SDL_SCANCODE_I, "I"},
+    {SDL_SCANCODE_J, "J"},
+    {SDL_SCANCODE_K, "K"},
+    {SDL_SCANCODE_L, "L"},
+    {SDL_SCANCODE_M, "M"},
+    {SDL_SCANCODE_N, "N"},
+    {SDL_SCANCODE_O, "O"},
+    {SDL_SCANCODE_P, "P"},
+    {SDL_SCANCODE_Q, "Q"},
+    {SDL_SCANCODE_R, "R"},
+    {SDL_SCANCODE_S, "S"},
+    {SDL_SCANCODE_T, "T"},
+    {SDL_SCANCODE_U, "U"},
+    {SDL_SCANCODE_V, "V"},
+    {SDL_SCANCODE_W, "W"},
+    {SDL_SCANCODE_X, "X"},
+    {SDL_SCANCODE_Y, "Y"},
+    {SDL_SCANCODE_Z, "Z"},
+    {SDL_SCANCODE_0, "Alpha0"},
+    {SDL_SCANCODE_1, "Alpha1"},
+    {SDL_SCANCODE_2, "Alpha2"},
+    {SDL_SCANCODE_3, "Alpha3"},
+    {SDL_SCANCODE_4, "Alpha4"},
+    {SDL_SCANCODE_5, "Alpha5"},
+    {SDL_SCANCODE_6, "Alpha6"},
+    {SDL_SCANCODE_7, "Alpha7"},
+    {SDL_SCANCODE_8, "Alpha8"},
     {SDL_SCANCODE_9, "Alpha9"},
-    {SDL_SCANCODE_KP_0, "Keypad0"}, {SDL_SCANCODE_KP_1, "Keypad1"}, {SDL_SCANCODE_KP_2, "Keypad2"},
-    {SDL_SCANCODE_KP_3, "Keypad3"}, {SDL_SCANCODE_KP_4, "Keypad4"}, {SDL_SCANCODE_KP_5, "Keypad5"},
-    {SDL_SCANCODE_KP_6, "Keypad6"}, {SDL_SCANCODE_KP_7, "Keypad7"}, {SDL_SCANCODE_KP_8, "Keypad8"},
+    {SDL_SCANCODE_KP_0, "Keypad0"},
+    {SDL_SCANCODE_KP_1, "Keypad1"},
+    {SDL_SCANCODE_KP_2, "Keypad2"},
+    {SDL_SCANCODE_KP_3, "Keypad3"},
+    {SDL_SCANCODE_KP_4, "Keypad4"},
+    {SDL_SCANCODE_KP_5, "Keypad5"},
+    {SDL_SCANCODE_KP_6, "Keypad6"},
+    {SDL_SCANCODE_KP_7, "Keypad7"},
+    {SDL_SCANCODE_KP_8, "Keypad8"},
     {SDL_SCANCODE_KP_9, "Keypad9"},
-    {SDL_SCANCODE_F1, "F1"}, {SDL_SCANCODE_F2, "F2"}, {SDL_SCANCODE_F3, "F3"}, {SDL_SCANCODE_F4, "F4"},
-    {SDL_SCANCODE_F5, "F5"}, {SDL_SCANCODE_F6, "F6"}, {SDL_SCANCODE_F7, "F7"}, {SDL_SCANCODE_F8, "F8"},
-    {SDL_SCANCODE_F9, "F9"}, {SDL_SCANCODE_F10, "F10"}, {SDL_SCANCODE_F11, "F11"},
+    {SDL_SCANCODE_F1, "F1"},
+    {SDL_SCANCODE_F2, "F2"},
+    {SDL_SCANCODE_F3, "F3"},
+    {SDL_SCANCODE_F4, "F4"},
+    {SDL_SCANCODE_F5, "F5"},
+    {SDL_SCANCODE_F6, "F6"},
+    {SDL_SCANCODE_F7, "F7"},
+    {SDL_SCANCODE_F8, "F8"},
+    {SDL_SCANCODE_F9, "F9"},
+    {SDL_SCANCODE_F10, "F10"},
+    {SDL_SCANCODE_F11, "F11"},
     {SDL_SCANCODE_F12, "F12"},
-    {SDL_SCANCODE_UP, "UpArrow"}, {SDL_SCANCODE_DOWN, "DownArrow"},
-    {SDL_SCANCODE_LEFT, "LeftArrow"}, {SDL_SCANCODE_RIGHT, "RightArrow"},
-    {SDL_SCANCODE_SPACE, "Space"}, {SDL_SCANCODE_TAB, "Tab"}, {SDL_SCANCODE_ESCAPE, "Escape"},
-    {SDL_SCANCODE_RETURN, "Return"}, {SDL_SCANCODE_BACKSPACE, "Backspace"},
-    {SDL_SCANCODE_DELETE, "Delete"}, {SDL_SCANCODE_INSERT, "Insert"}, {SDL_SCANCODE_HOME, "Home"},
-    {SDL_SCANCODE_END, "End"}, {SDL_SCANCODE_PAGEUP, "PageUp"}, {SDL_SCANCODE_PAGEDOWN, "PageDown"},
-    {SDL_SCANCODE_LSHIFT, "LeftShift"}, {SDL_SCANCODE_RSHIFT, "RightShift"},
-    {SDL_SCANCODE_LCTRL, "LeftControl"}, {SDL_SCANCODE_RCTRL, "RightControl"},
-    {SDL_SCANCODE_LALT, "LeftAlt"}, {SDL_SCANCODE_RALT, "RightAlt"},
-    {SDL_SCANCODE_LGUI, "LeftCommand"}, {SDL_SCANCODE_RGUI, "RightCommand"},
+    {SDL_SCANCODE_UP, "UpArrow"},
+    {SDL_SCANCODE_DOWN, "DownArrow"},
+    {SDL_SCANCODE_LEFT, "LeftArrow"},
+    {SDL_SCANCODE_RIGHT, "RightArrow"},
+    {SDL_SCANCODE_SPACE, "Space"},
+    {SDL_SCANCODE_TAB, "Tab"},
+    {SDL_SCANCODE_ESCAPE, "Escape"},
+    {SDL_SCANCODE_RETURN, "Return"},
+    {SDL_SCANCODE_BACKSPACE, "Backspace"},
+    {SDL_SCANCODE_DELETE, "Delete"},
+    {SDL_SCANCODE_INSERT, "Insert"},
+    {SDL_SCANCODE_HOME, "Home"},
+    {SDL_SCANCODE_END, "End"},
+    {SDL_SCANCODE_PAGEUP, "PageUp"},
+    {SDL_SCANCODE_PAGEDOWN, "PageDown"},
+    {SDL_SCANCODE_LSHIFT, "LeftShift"},
+    {SDL_SCANCODE_RSHIFT, "RightShift"},
+    {SDL_SCANCODE_LCTRL, "LeftControl"},
+    {SDL_SCANCODE_RCTRL, "RightControl"},
+    {SDL_SCANCODE_LALT, "LeftAlt"},
+    {SDL_SCANCODE_RALT, "RightAlt"},
+    {SDL_SCANCODE_LGUI, "LeftCommand"},
+    {SDL_SCANCODE_RGUI, "RightCommand"},
     {SDL_SCANCODE_CAPSLOCK, "CapsLock"},
-    {SDL_SCANCODE_KP_PLUS, "KeypadPlus"}, {SDL_SCANCODE_KP_MINUS, "KeypadMinus"},
-    {SDL_SCANCODE_KP_MULTIPLY, "KeypadMultiply"}, {SDL_SCANCODE_KP_DIVIDE, "KeypadDivide"},
-    {SDL_SCANCODE_KP_ENTER, "KeypadEnter"}, {SDL_SCANCODE_KP_PERIOD, "KeypadPeriod"},
+    {SDL_SCANCODE_KP_PLUS, "KeypadPlus"},
+    {SDL_SCANCODE_KP_MINUS, "KeypadMinus"},
+    {SDL_SCANCODE_KP_MULTIPLY, "KeypadMultiply"},
+    {SDL_SCANCODE_KP_DIVIDE, "KeypadDivide"},
+    {SDL_SCANCODE_KP_ENTER, "KeypadEnter"},
+    {SDL_SCANCODE_KP_PERIOD, "KeypadPeriod"},
     {SDL_SCANCODE_KP_EQUALS, "KeypadEquals"},
-    {SDL_SCANCODE_MINUS, "Minus"}, {SDL_SCANCODE_EQUALS, "Equals"}, {SDL_SCANCODE_COMMA, "Comma"},
-    {SDL_SCANCODE_PERIOD, "Period"}, {SDL_SCANCODE_SLASH, "Slash"},
-    {SDL_SCANCODE_BACKSLASH, "Backslash"}, {SDL_SCANCODE_SEMICOLON, "Semicolon"},
-    {SDL_SCANCODE_APOSTROPHE, "Quote"}, {SDL_SCANCODE_GRAVE, "BackQuote"},
-    {SDL_SCANCODE_LEFTBRACKET, "LeftBracket"}, {SDL_SCANCODE_RIGHTBRACKET, "RightBracket"},
+    {SDL_SCANCODE_MINUS, "Minus"},
+    {SDL_SCANCODE_EQUALS, "Equals"},
+    {SDL_SCANCODE_COMMA, "Comma"},
+    {SDL_SCANCODE_PERIOD, "Period"},
+    {SDL_SCANCODE_SLASH, "Slash"},
+    {SDL_SCANCODE_BACKSLASH, "Backslash"},
+    {SDL_SCANCODE_SEMICOLON, "Semicolon"},
+    {SDL_SCANCODE_APOSTROPHE, "Quote"},
+    {SDL_SCANCODE_GRAVE, "BackQuote"},
+    {SDL_SCANCODE_LEFTBRACKET, "LeftBracket"},
+    {SDL_SCANCODE_RIGHTBRACKET, "RightBracket"},
 };
 
 // The engine's mouse buttons: 0 left, 1 right, 2 middle.
 int engine_button(Uint8 sdl_button) {
   switch (sdl_button) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
   }
 }
 
@@ -97,7 +162,8 @@ void SdlInput::refresh_screen(Input& input) {
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
   if (w <= 0 || h <= 0 || dw <= 0 || dh <= 0) return;
   drawable_ = Vec2(static_cast<float>(dw), static_cast<float>(dh));
-  pixels_per_point_ = Vec2(drawable_.x / static_cast<float>(w), drawable_.y / static_cast<float>(h));
+  pixels_per_point_ =
+      Vec2(drawable_.x / static_cast<float>(w), drawable_.y / static_cast<float>(h));
   input.set_screen_size(drawable_);
 }
 
@@ -126,13 +192,15 @@ void SdlInput::handle(const SDL_Event& e, Input& input) {
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID)
-        input.set_mouse_position(to_input(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        input.set_mouse_position(
+            to_input(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-      input.set_mouse_position(to_input(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      input.set_mouse_position(
+          to_input(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       const int b = engine_button(e.button.button);
       if (b >= 0) {
         input.set_mouse_button(b, down);
@@ -142,7 +210,8 @@ void SdlInput::handle(const SDL_Event& e, Input& input) {
     }
     case SDL_MOUSEWHEEL:
       if (e.wheel.which != SDL_TOUCH_MOUSEID)
-        input.add_scroll(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+        input.add_scroll(static_cast<float>(
+            e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -168,12 +237,15 @@ void SdlInput::handle(const SDL_Event& e, Input& input) {
                                kStandardGravity);
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          e.window.event == SDL_WINDOWEVENT_RESIZED)
         refresh_screen(input);
       // Keys and buttons held while the window loses the focus would never see their release.
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && release_on_focus_loss) input.release_all();
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && release_on_focus_loss)
+        input.release_all();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -120,8 +120,8 @@ class OpenAlMixer final : public AudioBackend {
       pcm[i] = static_cast<std::int16_t>(std::clamp(clip->samples[i], -1.0f, 1.0f) * 32767.0f);
     ALuint b = 0;
     alGenBuffers(1, &b);
-    alBufferData(b, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)),
-                 kSampleRate);
+    alBufferData(b, AL_FORMAT_MONO16, pcm.data(),
+                 static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), kSampleRate);
     buffers_.emplace_back(clip, b);
     return b;
   }

@@ -22,19 +22,32 @@ namespace {
 
 // Latin with Turkish letters, dashes, ellipsis and the lira sign.
 const ImWchar kGlyphs[] = {0x0020, 0x017F, 0x2013, 0x2014, 0x2026, 0x2026, 0x20BA, 0x20BA, 0};
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// The first of these that is installed draws the texts (fonts-dejavu-core has the first); without
+// any, ImGui's own small font stands in.
+constexpr const char* kFontFiles[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
+    "/usr/share/fonts/truetype/freefont/FreeSansBold.ttf",
+};
 
 ImU32 col(Color c, float alpha_scale = 1) {
-  return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, std::clamp(c.a * alpha_scale, 0.0f, 1.0f)));
+  return ImGui::ColorConvertFloat4ToU32(
+      ImVec4(c.r, c.g, c.b, std::clamp(c.a * alpha_scale, 0.0f, 1.0f)));
 }
 
-ImU32 col(float r, float g, float b, float a) { return ImGui::ColorConvertFloat4ToU32(ImVec4(r, g, b, a)); }
+ImU32 col(float r, float g, float b, float a) {
+  return ImGui::ColorConvertFloat4ToU32(ImVec4(r, g, b, a));
+}
 
 Color lighter(Color c, float by) {
-  return Color{c.r + (1 - c.r) * by, c.g + (1 - c.g) * by, c.b + (1 - c.b) * by, std::max(c.a, 0.85f)};
+  return Color{c.r + (1 - c.r) * by, c.g + (1 - c.g) * by, c.b + (1 - c.b) * by,
+               std::max(c.a, 0.85f)};
 }
 
-bool contains(const std::string& s, const char* word) { return s.find(word) != std::string::npos; }
+bool contains(const std::string& s, const char* word) {
+  return s.find(word) != std::string::npos;
+}
 
 }  // namespace
 
@@ -46,12 +59,14 @@ UiPainter::UiPainter(SDL_Window* window, SDL_GLContext context) {
   io.LogFilename = nullptr;
   // ImGui only paints: pointers reach the widgets through the engine.
   io.ConfigFlags |= ImGuiConfigFlags_NoMouse | ImGuiConfigFlags_NoMouseCursorChange;
-  std::error_code ec;
-  if (std::filesystem::exists(kFontFile, ec)) {
+  for (const char* file : kFontFiles) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) continue;
     ImFontConfig cfg;
     cfg.OversampleH = 2;
-    small_font_ = io.Fonts->AddFontFromFileTTF(kFontFile, 22, &cfg, kGlyphs);
-    large_font_ = io.Fonts->AddFontFromFileTTF(kFontFile, 52, &cfg, kGlyphs);
+    small_font_ = io.Fonts->AddFontFromFileTTF(file, 22, &cfg, kGlyphs);
+    large_font_ = io.Fonts->AddFontFromFileTTF(file, 52, &cfg, kGlyphs);
+    break;
   }
   if (small_font_ && large_font_) {
     small_size_ = 22;
@@ -83,13 +98,16 @@ void UiPainter::end_frame() {
 
 UiPainter::Rect UiPainter::to_points(Vec4 r) const {
   // Engine rectangles: bottom-left origin, pixels. ImGui: top-left origin, points.
-  return Rect{points(r.x), points(screen_.y - (r.y + r.w)), points(r.x + r.z), points(screen_.y - r.y)};
+  return Rect{points(r.x), points(screen_.y - (r.y + r.w)), points(r.x + r.z),
+              points(screen_.y - r.y)};
 }
 
-ImFont* UiPainter::font_for(float size) const { return size <= small_size_ * 1.2f ? small_font_ : large_font_; }
+ImFont* UiPainter::font_for(float size) const {
+  return size <= small_size_ * 1.2f ? small_font_ : large_font_;
+}
 
-void UiPainter::text_in(ImDrawList& d, Rect r, const char* text, float size, unsigned color, float align_x,
-                        bool fit) {
+void UiPainter::text_in(ImDrawList& d, Rect r, const char* text, float size, unsigned color,
+                        float align_x, bool fit) {
   if (!text || !*text || size <= 0.5f) return;
   const char* end = text + std::strlen(text);
   ImFont* font = font_for(size);
@@ -161,7 +179,8 @@ void UiPainter::draw_widgets(Engine& engine, Vec2 screen, GlRenderer& renderer) 
   }
 }
 
-void UiPainter::draw(ImDrawList& d, UiWidget& w, const PointerRouter* router, GlRenderer& renderer) {
+void UiPainter::draw(ImDrawList& d, UiWidget& w, const PointerRouter* router,
+                     GlRenderer& renderer) {
   const Vec4 pr = w.screen_rect(screen_);
   const Rect r = to_points(pr);
   const ImVec2 a(r.x0, r.y0), b(r.x1, r.y1);
@@ -183,19 +202,21 @@ void UiPainter::draw(ImDrawList& d, UiWidget& w, const PointerRouter* router, Gl
     } else if (!sprite.empty() && (contains(sprite, "checker") || contains(sprite, "stripe") ||
                                    contains(sprite, "tread"))) {
       const GLuint id = renderer.texture_id(texture_named(sprite));
-      d.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(id)), a, end, ImVec2(0, 1),
-                 ImVec2(fill, 0), col(image->color));
+      d.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(id)), a, end,
+                 ImVec2(0, 1), ImVec2(fill, 0), col(image->color));
     } else {
       d.AddRectFilled(a, end, col(image->color), std::min(rounding, points(4 * k)));
     }
   } else if (auto* text = dynamic_cast<UiText*>(&w)) {
-    text_in(d, r, text->text.c_str(), points(static_cast<float>(text->font_size) * k), col(text->color), 0.5f, false);
+    text_in(d, r, text->text.c_str(), points(static_cast<float>(text->font_size) * k),
+            col(text->color), 0.5f, false);
   } else if (auto* button = dynamic_cast<UiButton*>(&w)) {
     const bool down = held || button->held();
     const Color face = down ? lighter(button->color, 0.3f) : button->color;
     const float dim = button->interactable ? 1.0f : 0.5f;
     d.AddRectFilled(a, b, col(face, dim), rounding);
-    d.AddRect(a, b, col(1, 1, 1, down ? 0.95f : 0.55f * dim), rounding, 0, points(std::max(1.5f, 2.5f * k)));
+    d.AddRect(a, b, col(1, 1, 1, down ? 0.95f : 0.55f * dim), rounding, 0,
+              points(std::max(1.5f, 2.5f * k)));
     const float size = std::min((r.y1 - r.y0) * 0.42f, points(30 * k));
     Rect inner{r.x0 + points(4 * k), r.y0, r.x1 - points(4 * k), r.y1};
     text_in(d, inner, button->label.c_str(), size, col(1, 1, 1, dim), 0.5f, true);
@@ -207,16 +228,21 @@ void UiPainter::draw(ImDrawList& d, UiWidget& w, const PointerRouter* router, Gl
     d.AddCircle(centre, travel * 0.55f, col(1, 1, 1, 0.2f), 32, points(std::max(1.0f, 1.5f * k)));
     const Vec2 axes = joystick->axes();
     const ImVec2 knob(centre.x + axes.x * travel, centre.y - axes.y * travel);
-    d.AddCircleFilled(knob, base * 0.42f, held ? col(0.95f, 0.75f, 0.2f, 0.95f) : col(0.85f, 0.85f, 0.88f, 0.85f), 40);
+    d.AddCircleFilled(knob, base * 0.42f,
+                      held ? col(0.95f, 0.75f, 0.2f, 0.95f) : col(0.85f, 0.85f, 0.88f, 0.85f), 40);
     d.AddCircle(knob, base * 0.42f, col(0, 0, 0, 0.35f), 40, points(std::max(1.0f, 2 * k)));
   } else if (auto* slider = dynamic_cast<UiSlider*>(&w)) {
     const float span = slider->max_value - slider->min_value;
-    const float t = span != 0 ? std::clamp((slider->value() - slider->min_value) / span, 0.0f, 1.0f) : 0.0f;
+    const float t =
+        span != 0 ? std::clamp((slider->value() - slider->min_value) / span, 0.0f, 1.0f) : 0.0f;
     const float track = std::max((r.y1 - r.y0) * 0.18f, 2.0f);
     const float x = r.x0 + (r.x1 - r.x0) * t;
-    d.AddRectFilled(ImVec2(r.x0, centre.y - track), ImVec2(r.x1, centre.y + track), col(0.1f, 0.1f, 0.12f, 0.7f), track);
-    d.AddRectFilled(ImVec2(r.x0, centre.y - track), ImVec2(x, centre.y + track), col(0.3f, 0.6f, 0.95f, 0.95f), track);
-    d.AddCircleFilled(ImVec2(x, centre.y), (r.y1 - r.y0) * 0.42f, held ? col(1, 0.85f, 0.3f, 1) : col(0.95f, 0.95f, 0.97f, 1), 32);
+    d.AddRectFilled(ImVec2(r.x0, centre.y - track), ImVec2(r.x1, centre.y + track),
+                    col(0.1f, 0.1f, 0.12f, 0.7f), track);
+    d.AddRectFilled(ImVec2(r.x0, centre.y - track), ImVec2(x, centre.y + track),
+                    col(0.3f, 0.6f, 0.95f, 0.95f), track);
+    d.AddCircleFilled(ImVec2(x, centre.y), (r.y1 - r.y0) * 0.42f,
+                      held ? col(1, 0.85f, 0.3f, 1) : col(0.95f, 0.95f, 0.97f, 1), 32);
   } else if (auto* toggle = dynamic_cast<UiToggle*>(&w)) {
     const float side = (r.y1 - r.y0) * 0.8f;
     const ImVec2 box0(r.x0, centre.y - side * 0.5f), box1(r.x0 + side, centre.y + side * 0.5f);
@@ -224,22 +250,27 @@ void UiPainter::draw(ImDrawList& d, UiWidget& w, const PointerRouter* router, Gl
     d.AddRect(box0, box1, col(1, 1, 1, 0.8f), side * 0.15f, 0, points(std::max(1.5f, 2 * k)));
     if (toggle->is_on()) {
       const float s = side;
-      d.AddLine(ImVec2(box0.x + s * 0.2f, box0.y + s * 0.52f), ImVec2(box0.x + s * 0.42f, box0.y + s * 0.75f),
-                col(0.4f, 0.9f, 0.4f, 1), s * 0.14f);
-      d.AddLine(ImVec2(box0.x + s * 0.42f, box0.y + s * 0.75f), ImVec2(box0.x + s * 0.82f, box0.y + s * 0.25f),
-                col(0.4f, 0.9f, 0.4f, 1), s * 0.14f);
+      d.AddLine(ImVec2(box0.x + s * 0.2f, box0.y + s * 0.52f),
+                ImVec2(box0.x + s * 0.42f, box0.y + s * 0.75f), col(0.4f, 0.9f, 0.4f, 1),
+                s * 0.14f);
+      d.AddLine(ImVec2(box0.x + s * 0.42f, box0.y + s * 0.75f),
+                ImVec2(box0.x + s * 0.82f, box0.y + s * 0.25f), col(0.4f, 0.9f, 0.4f, 1),
+                s * 0.14f);
     }
     Rect label{box1.x + side * 0.3f, r.y0, r.x1, r.y1};
-    text_in(d, label, toggle->label.c_str(), std::min((r.y1 - r.y0) * 0.55f, points(28 * k)), col(1, 1, 1, 1), 0, true);
+    text_in(d, label, toggle->label.c_str(), std::min((r.y1 - r.y0) * 0.55f, points(28 * k)),
+            col(1, 1, 1, 1), 0, true);
   } else if (auto* dropdown = dynamic_cast<UiDropdown*>(&w)) {
     const bool open = router && router->open_dropdown() == dropdown;
-    d.AddRectFilled(a, b, open ? col(0.2f, 0.2f, 0.24f, 0.95f) : col(0.12f, 0.12f, 0.14f, 0.9f), rounding);
+    d.AddRectFilled(a, b, open ? col(0.2f, 0.2f, 0.24f, 0.95f) : col(0.12f, 0.12f, 0.14f, 0.9f),
+                    rounding);
     d.AddRect(a, b, col(1, 1, 1, 0.6f), rounding, 0, points(std::max(1.5f, 2 * k)));
     const float h = r.y1 - r.y0;
     const int v = dropdown->value();
     if (v >= 0 && v < static_cast<int>(dropdown->options.size())) {
       Rect label{r.x0 + h * 0.25f, r.y0, r.x1 - h, r.y1};
-      text_in(d, label, dropdown->options[static_cast<std::size_t>(v)].c_str(), h * 0.45f, col(1, 1, 1, 1), 0, true);
+      text_in(d, label, dropdown->options[static_cast<std::size_t>(v)].c_str(), h * 0.45f,
+              col(1, 1, 1, 1), 0, true);
     }
     const float tx = r.x1 - h * 0.5f, s = h * 0.16f;
     d.AddTriangleFilled(ImVec2(tx - s, centre.y - s * 0.5f), ImVec2(tx + s, centre.y - s * 0.5f),

@@ -78,9 +78,13 @@ void UiWidgetList::collect(Engine& engine) {
 
 // --- router -------------------------------------------------------------------------------------
 
-PointerRouter::PointerRouter() { captures_.reserve(16); }
+PointerRouter::PointerRouter() {
+  captures_.reserve(16);
+}
 
-UiDropdown* PointerRouter::open_dropdown() const { return open_.get(); }
+UiDropdown* PointerRouter::open_dropdown() const {
+  return open_.get();
+}
 
 bool PointerRouter::held(const UiWidget& widget) const {
   for (const Capture& c : captures_)
@@ -185,6 +189,10 @@ void PointerRouter::pointer_up(Capture& c, Vec2 at, Vec2 screen, bool canceled) 
 void PointerRouter::update(Engine& engine) {
   Input& in = engine.input();
   const Vec2 screen = in.screen_size();
+  // Nothing to route while no pointer is down or held: skip the walk over the scene's widgets.
+  if (captures_.empty() && in.touches().empty() && !in.mouse_button(0) &&
+      !in.mouse_button_down(0) && !in.mouse_button_up(0))
+    return;
   list_.collect(engine);
   if (UiDropdown* d = open_.get(); d && !d->visible()) open_.reset();
 
@@ -262,9 +270,13 @@ void PointerRouter::release_all() {
 
 // --- component ----------------------------------------------------------------------------------
 
-void UiPointerInput::on_frame() { router_.update(engine()); }
+void UiPointerInput::on_frame() {
+  router_.update(engine());
+}
 
-void UiPointerInput::on_disable() { router_.release_all(); }
+void UiPointerInput::on_disable() {
+  router_.release_all();
+}
 
 UiPointerInput& install_pointer_input(Engine& engine) {
   if (UiPointerInput* p = pointer_input(engine)) return *p;

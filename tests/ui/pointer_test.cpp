@@ -85,7 +85,9 @@ class PointerTest : public ::testing::Test {
     engine->input().set_mouse_button(0, down);
     frame();
   }
-  void touch(int id, TouchPhase phase, float x, float y) { engine->input().touch(id, phase, Vec2(x, y)); }
+  void touch(int id, TouchPhase phase, float x, float y) {
+    engine->input().touch(id, phase, Vec2(x, y));
+  }
   template <class W>
   W& widget(const char* path) {
     return *engine->find_path(path)->get<W>();
@@ -101,7 +103,8 @@ TEST_F(PointerTest, AButtonIsHeldFromPointerDownToUpAndClicksOnlyWhenReleasedOve
     const char* name;
     Vec2 release_at;
     int clicks;
-  } cases[] = {{"released over the button", {240, 120}, 1}, {"released off the button", {600, 500}, 0}};
+  } cases[] = {{"released over the button", {240, 120}, 1},
+               {"released off the button", {600, 500}, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     probe->reset();
@@ -291,9 +294,11 @@ TEST(PointerTimeline, ATimelineClickAtAButtonsPositionPressesItInAHeadlessRun) {
     {"name": "Canvas", "components": [{"type": "UiCanvas"}], "children": [
       {"name": "Drive", "components": [{"type": "UiButton", "anchor": "BottomRight", "position": [-120, 80],
         "size": [180, 80], "on_press": [{"op": "Machine#AnimController.play", "arg": "Drive"}]}]}]}
-  ]})", "pointer_test"));
+  ]})",
+                                      "pointer_test"));
   // The button spans x 1070..1250, y 600..680 from the window's top.
-  TimelinePlayer player(Timeline::parse("0.1 mouse at 1160 640\n0.2 mouse down 0\n0.3 mouse up 0\n", "t.txt"));
+  TimelinePlayer player(
+      Timeline::parse("0.1 mouse at 1160 640\n0.2 mouse down 0\n0.3 mouse up 0\n", "t.txt"));
   player.install(*engine);
   Node& machine = *engine->find_path("Machine");
   for (int f = 0; f < 12; ++f) engine->frame(1.0f / 60);  // to 0.2 s: the press

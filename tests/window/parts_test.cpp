@@ -60,8 +60,10 @@ TEST(WindowMeshes, ShapesFillTheirBoundsAndTurnEveryFaceOutward) {
 }
 
 TEST(WindowMeshes, TheQuadFacesMinusZAndThePlanePlusY) {
-  for (const MeshVertex& v : build_mesh(MeshShape::Quad).vertices) EXPECT_EQ(v.normal, Vec3(0, 0, -1));
-  for (const MeshVertex& v : build_mesh(MeshShape::Plane).vertices) EXPECT_EQ(v.normal, Vec3(0, 1, 0));
+  for (const MeshVertex& v : build_mesh(MeshShape::Quad).vertices)
+    EXPECT_EQ(v.normal, Vec3(0, 0, -1));
+  for (const MeshVertex& v : build_mesh(MeshShape::Plane).vertices)
+    EXPECT_EQ(v.normal, Vec3(0, 1, 0));
 }
 
 TEST(WindowPng, AnImageComesBackPixelForPixel) {
@@ -92,8 +94,9 @@ TEST(WindowKeys, EverySdlKeyStandsForOneEngineKey) {
     EXPECT_TRUE(seen.insert(names[i].name).second) << names[i].name << " twice";
   }
   // The keys the machines use are all there.
-  for (const char* k : {"W", "A", "S", "D", "Q", "E", "F", "Tab", "UpArrow", "DownArrow", "LeftArrow",
-                        "RightArrow", "Space", "RightShift", "KeypadMultiply", "Minus", "Equals"})
+  for (const char* k :
+       {"W", "A", "S", "D", "Q", "E", "F", "Tab", "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
+        "Space", "RightShift", "KeypadMultiply", "Minus", "Equals"})
     EXPECT_TRUE(seen.count(k)) << k;
 }
 

@@ -10,13 +10,15 @@ namespace gw {
 
 namespace {
 std::uint32_t u32(const std::uint8_t* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+         p[3];
 }
 }  // namespace
 
 bool decode_png_rgb(const std::vector<std::uint8_t>& f, RgbImage& out, std::string& error) {
   static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (f.size() < 8 || std::memcmp(f.data(), kSignature, 8) != 0) return error = "no PNG signature", false;
+  if (f.size() < 8 || std::memcmp(f.data(), kSignature, 8) != 0)
+    return error = "no PNG signature", false;
   std::vector<std::uint8_t> packed;
   bool ended = false;
   for (std::size_t at = 8; at + 12 <= f.size() && !ended;) {
@@ -24,11 +26,13 @@ bool decode_png_rgb(const std::vector<std::uint8_t>& f, RgbImage& out, std::stri
     if (at + 12 + size > f.size()) return error = "a chunk runs past the end", false;
     const std::uint8_t* type = &f[at + 4];
     const std::uint8_t* data = &f[at + 8];
-    if (crc32(0, type, size + 4) != u32(data + size)) return error = "a chunk's CRC is wrong", false;
+    if (crc32(0, type, size + 4) != u32(data + size))
+      return error = "a chunk's CRC is wrong", false;
     if (std::memcmp(type, "IHDR", 4) == 0) {
       out.width = static_cast<int>(u32(data));
       out.height = static_cast<int>(u32(data + 4));
-      if (data[8] != 8 || data[9] != 2 || data[12] != 0) return error = "not 8-bit RGB without interlace", false;
+      if (data[8] != 8 || data[9] != 2 || data[12] != 0)
+        return error = "not 8-bit RGB without interlace", false;
     } else if (std::memcmp(type, "IDAT", 4) == 0) {
       packed.insert(packed.end(), data, data + size);
     } else if (std::memcmp(type, "IEND", 4) == 0) {
@@ -55,7 +59,8 @@ bool decode_png_rgb(const std::vector<std::uint8_t>& f, RgbImage& out, std::stri
 bool read_png_rgb(const std::string& path, RgbImage& out, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return error = "cannot read " + path, false;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
   return decode_png_rgb(bytes, out, error);
 }
 

@@ -10,7 +10,9 @@ struct RgbImage {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgb;  // rows top first
   const std::uint8_t* at(int x, int y) const {
-    return &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3];
+    return &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                 static_cast<std::size_t>(x)) *
+                3];
   }
 };
 

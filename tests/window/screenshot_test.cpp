@@ -8,10 +8,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "png_reader.h"
 
@@ -40,7 +43,9 @@ bool on_path(const char* program) {
   return run(std::string("command -v ") + program + " >/dev/null").status == 0;
 }
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
+std::string quoted(const std::string& s) {
+  return "'" + s + "'";
+}
 
 class Screenshots : public ::testing::Test {
  protected:
@@ -55,8 +60,8 @@ class Screenshots : public ::testing::Test {
 
   // Plays `scene` with `timeline` for `seconds` and reads the screenshot into `shot`. False when
   // it failed (a failure is added) or cannot run here (`skip_` says why).
-  bool play(const std::string& assets, const std::string& scene, const std::string& timeline, double seconds,
-            const std::string& name, RgbImage& shot) {
+  bool play(const std::string& assets, const std::string& scene, const std::string& timeline,
+            double seconds, const std::string& name, RgbImage& shot, const std::string& env = "") {
     const fs::path timeline_file = dir_ / (name + ".txt");
     std::ofstream(timeline_file) << timeline;
     const fs::path png = dir_ / (name + ".png");
@@ -67,11 +72,11 @@ class Screenshots : public ::testing::Test {
       skip_ = "no X server: neither xvfb-run nor $DISPLAY (install xvfb to run this check)";
       return false;
     }
-    const std::string command = prefix + "env LIBGL_ALWAYS_SOFTWARE=1 GROUNDWORK_ASSETS=" +
-                                quoted(assets) + " " + quoted(GW_BINARY) + " play " + quoted(scene) +
-                                " --timeline " + quoted(timeline_file.string()) + " --seconds " +
-                                std::to_string(seconds) + " --screenshot " + quoted(png.string()) +
-                                " --store " + quoted((dir_ / "store").string());
+    const std::string command =
+        prefix + "env LIBGL_ALWAYS_SOFTWARE=1 " + env + " GROUNDWORK_ASSETS=" + quoted(assets) +
+        " " + quoted(GW_BINARY) + " play " + quoted(scene) + " --timeline " +
+        quoted(timeline_file.string()) + " --seconds " + std::to_string(seconds) +
+        " --screenshot " + quoted(png.string()) + " --store " + quoted((dir_ / "store").string());
     const Outcome r = run(command);
     if (r.status != 0) {
       if (r.output.find("no window player") != std::string::npos) {
@@ -87,6 +92,7 @@ class Screenshots : public ::testing::Test {
       ADD_FAILURE() << command << "\nexit " << r.status << ":\n" << r.output;
       return false;
     }
+    output_ = r.output;
     std::string error;
     if (!read_png_rgb(png.string(), shot, error)) {
       ADD_FAILURE() << error << "\n" << r.output;
@@ -97,12 +103,13 @@ class Screenshots : public ::testing::Test {
 
   fs::path dir_;
   std::string skip_;
+  std::string output_;  // what the last run printed
 };
 
-#define PLAY_OR_RETURN(...)                  \
-  if (!play(__VA_ARGS__)) {                  \
+#define PLAY_OR_RETURN(...)                    \
+  if (!play(__VA_ARGS__)) {                    \
     if (!skip_.empty()) GTEST_SKIP() << skip_; \
-    return;                                  \
+    return;                                    \
   }
 
 // Pixels that differ by more than a small tolerance in some channel.
@@ -124,7 +131,8 @@ void expect_a_picture(const RgbImage& img) {
   std::set<std::uint32_t> colours;
   int darkest = 255, lightest = 0;
   for (std::size_t i = 0; i < img.rgb.size(); i += 3 * 7) {
-    colours.insert((std::uint32_t{img.rgb[i]} << 16) | (std::uint32_t{img.rgb[i + 1]} << 8) | img.rgb[i + 2]);
+    colours.insert((std::uint32_t{img.rgb[i]} << 16) | (std::uint32_t{img.rgb[i + 1]} << 8) |
+                   img.rgb[i + 2]);
     const int luma = (img.rgb[i] * 3 + img.rgb[i + 1] * 6 + img.rgb[i + 2]) / 10;
     darkest = std::min(darkest, luma);
     lightest = std::max(lightest, luma);
@@ -150,8 +158,8 @@ TEST_F(Screenshots, AClickOnTheDriveButtonMovesTheMachineInThePicture) {
   const std::string assets = GW_WINDOW_TEST_DATA;
   RgbImage before, after;
   PLAY_OR_RETURN(assets, "window_test", "0.1 mouse at 640 300\n", 1.0, "before", before);
-  PLAY_OR_RETURN(assets, "window_test", "0.1 mouse at 1160 640\n0.2 mouse down 0\n0.4 mouse up 0\n", 1.0,
-                 "after", after);
+  PLAY_OR_RETURN(assets, "window_test", "0.1 mouse at 1160 640\n0.2 mouse down 0\n0.4 mouse up 0\n",
+                 1.0, "after", after);
   expect_a_picture(before);
   expect_a_picture(after);
   // The machine left its place: a large part of the view changed.
@@ -167,16 +175,72 @@ TEST_F(Screenshots, AClickOnTheDriveButtonMovesTheMachineInThePicture) {
 // The excavator: holding the Forward button with the mouse drives it ahead.
 TEST_F(Screenshots, TheExcavatorDrivesForwardWhileItsButtonIsHeld) {
   const std::string assets = GW_ASSETS;
-  if (!fs::exists(fs::path(assets) / "scenes" / "excavator.json")) GTEST_SKIP() << "no excavator scene";
+  if (!fs::exists(fs::path(assets) / "scenes" / "excavator.json"))
+    GTEST_SKIP() << "no excavator scene";
   RgbImage before, after;
   PLAY_OR_RETURN(assets, "excavator", "0.1 mouse at 640 200\n", 2.2, "excavator-before", before);
   // Forward: BottomLeft [230, 240], 120 x 70, so x 170..290, y 445..515 from the top.
-  PLAY_OR_RETURN(assets, "excavator", "0.1 mouse at 230 480\n0.2 mouse down 0\n2.0 mouse up 0\n", 2.2,
-                 "excavator-after", after);
+  PLAY_OR_RETURN(assets, "excavator", "0.1 mouse at 230 480\n0.2 mouse down 0\n2.0 mouse up 0\n",
+                 2.2, "excavator-after", after);
   expect_a_picture(before);
   expect_a_picture(after);
   EXPECT_GT(changed_pixels(before, after), 1280u * 720u / 100u);
   EXPECT_GT(white_pixels(before, 175, 465, 285, 495), 40);  // "Forward"
+}
+
+// The largest sample of a 32-bit float or 16-bit WAV file, 0 to 1 (-1 when it cannot be read).
+float loudest_sample(const fs::path& wav) {
+  std::ifstream in(wav, std::ios::binary);
+  std::vector<char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto u16 = [&](std::size_t i) {
+    return static_cast<unsigned>(static_cast<unsigned char>(d[i]) |
+                                 static_cast<unsigned char>(d[i + 1]) << 8);
+  };
+  auto u32 = [&](std::size_t i) { return u16(i) | u16(i + 2) << 16; };
+  int bits = 0;
+  for (std::size_t i = 12; i + 8 <= d.size();) {
+    const std::string id(&d[i], 4);
+    const std::size_t size = u32(i + 4);
+    if (id == "fmt " && i + 24 <= d.size()) bits = static_cast<int>(u16(i + 22));
+    if (id == "data") {
+      float loudest = 0;
+      for (std::size_t at = i + 8; at + 4 <= std::min(d.size(), i + 8 + size);
+           at += bits == 16 ? 2 : 4) {
+        float v = 0;
+        if (bits == 16) {
+          v = static_cast<float>(static_cast<std::int16_t>(u16(at))) / 32768.0f;
+        } else {
+          const std::uint32_t raw = u32(at);
+          std::memcpy(&v, &raw, 4);
+        }
+        loudest = std::max(loudest, std::abs(v));
+      }
+      return loudest;
+    }
+    i += 8 + size;
+  }
+  return -1;
+}
+
+// The engine sound of the test scene reaches an OpenAL device (here OpenAL Soft's WAV writer);
+// without a device the game plays silent and says so once.
+TEST_F(Screenshots, SoundReachesTheDeviceOrTheGameSaysItIsSilent) {
+  const fs::path wav = dir_ / "sound.wav";
+  std::ofstream(dir_ / "wave.conf")
+      << "[general]\ndrivers=wave\n[wave]\nfile=" << wav.string() << "\n";
+  std::ofstream(dir_ / "none.conf") << "[general]\ndrivers=oss\n[oss]\ndevice=/nonexistent/dsp\n";
+  RgbImage shot;
+  PLAY_OR_RETURN(GW_WINDOW_TEST_DATA, "window_test", "", 1.0, "sound", shot,
+                 "ALSOFT_CONF=" + quoted((dir_ / "wave.conf").string()));
+  EXPECT_EQ(output_.find("no sound device"), std::string::npos) << output_;
+  EXPECT_GT(loudest_sample(wav), 0.05f);
+
+  PLAY_OR_RETURN(GW_WINDOW_TEST_DATA, "window_test", "", 0.3, "silent", shot,
+                 "ALSOFT_CONF=" + quoted((dir_ / "none.conf").string()));
+  const std::string line = "audio: no sound device; the game runs silent";
+  const auto first = output_.find(line);
+  ASSERT_NE(first, std::string::npos) << output_;
+  EXPECT_EQ(output_.find("sound device", first + line.size()), std::string::npos) << output_;
 }
 
 }  // namespace
