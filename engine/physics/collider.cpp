@@ -76,9 +76,12 @@ btCollisionShape* CapsuleCollider::make_shape(Vec3 scale) const {
   float total = std::abs(height) * axis_of(scale, direction);
   float middle = std::max(total - 2 * r, 0.0f);
   switch (direction) {
-    case ShapeAxis::X: return new btCapsuleShapeX(r, middle);
-    case ShapeAxis::Z: return new btCapsuleShapeZ(r, middle);
-    default: return new btCapsuleShape(r, middle);
+    case ShapeAxis::X:
+      return new btCapsuleShapeX(r, middle);
+    case ShapeAxis::Z:
+      return new btCapsuleShapeZ(r, middle);
+    default:
+      return new btCapsuleShape(r, middle);
   }
 }
 
@@ -93,9 +96,15 @@ btCollisionShape* CylinderCollider::make_shape(Vec3 scale) const {
   float h = std::max(std::abs(height) * axis_of(scale, direction), kMinSize) * 0.5f;
   btCylinderShape* c = nullptr;
   switch (direction) {
-    case ShapeAxis::X: c = new btCylinderShapeX(btVector3(h, r, r)); break;
-    case ShapeAxis::Z: c = new btCylinderShapeZ(btVector3(r, r, h)); break;
-    default: c = new btCylinderShape(btVector3(r, h, r)); break;
+    case ShapeAxis::X:
+      c = new btCylinderShapeX(btVector3(h, r, r));
+      break;
+    case ShapeAxis::Z:
+      c = new btCylinderShapeZ(btVector3(r, r, h));
+      break;
+    default:
+      c = new btCylinderShape(btVector3(r, h, r));
+      break;
   }
   fit_margin(*c, std::min(r, h));
   return c;

@@ -30,7 +30,7 @@ enum class ShapeAxis { X, Y, Z };
 
 class Collider : public Component {
  public:
-  Vec3 center{0, 0, 0};    // shape centre in the node's local frame (scaled by the node)
+  Vec3 center{0, 0, 0};     // shape centre in the node's local frame (scaled by the node)
   bool is_trigger = false;  // reports enter/exit only; read when enabled or refreshed
 
   // The body this collider is part of; nullptr for static scenery or while not in a world.

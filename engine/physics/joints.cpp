@@ -43,7 +43,9 @@ void Joint::set_anchor(Vec3 local) {
   configure_connected_anchor();
 }
 
-void Joint::set_connected_anchor(Vec3 point) { connected_anchor_ = point; }
+void Joint::set_connected_anchor(Vec3 point) {
+  connected_anchor_ = point;
+}
 
 void Joint::set_auto_configure_connected_anchor(bool on) {
   auto_anchor_ = on;
@@ -101,9 +103,15 @@ RotateOrder order_for(const LinearJoint& j) {
 
 void set_motion(btGeneric6DofSpring2Constraint& c, int axis, JointMotion m, float lo, float hi) {
   switch (m) {
-    case JointMotion::Locked: c.setLimit(axis, 0, 0); break;
-    case JointMotion::Limited: c.setLimit(axis, lo, hi); break;
-    case JointMotion::Free: c.setLimit(axis, 1, -1); break;
+    case JointMotion::Locked:
+      c.setLimit(axis, 0, 0);
+      break;
+    case JointMotion::Limited:
+      c.setLimit(axis, lo, hi);
+      break;
+    case JointMotion::Free:
+      c.setLimit(axis, 1, -1);
+      break;
   }
 }
 
@@ -116,8 +124,7 @@ void WorldImpl::form_joints() {
     RigidBody* connected = j.joint->connected_body_.get();
     BodySlot* b = connected ? connected->slot_ : nullptr;
     const bool ready = a && a->in_world && (!connected || (b && b->in_world)) && a != b;
-    if (j.constraint && (!ready || j.a != a || j.b != b || j.b_seen != connected))
-      break_joint(j);
+    if (j.constraint && (!ready || j.a != a || j.b != b || j.b_seen != connected)) break_joint(j);
     if (!j.constraint && ready) {
       j.a = a;
       j.b = b;
@@ -128,8 +135,7 @@ void WorldImpl::form_joints() {
 }
 
 // The joint's frames in each body's centre-of-mass frame, from the anchors as they are now.
-static void joint_frames(const JointSlot& j, Quat axis_rotation, btTransform& fa,
-                         btTransform& fb) {
+static void joint_frames(const JointSlot& j, Quat axis_rotation, btTransform& fa, btTransform& fb) {
   const Joint& joint = *j.joint;
   const btTransform& ta = j.a->body->getWorldTransform();
   const Vec3 pivot_world = joint.node().transform_point(joint.anchor());
@@ -149,9 +155,10 @@ static Quat axis_rotation_of(const JointSlot& j) {
 }
 
 void WorldImpl::form_joint(JointSlot& j) {
+  // In automatic mode the connected anchor is placed where the anchor is as the joint forms.
+  j.joint->configure_connected_anchor();
   const Quat ra = j.a->component->node().rotation();
-  j.reference =
-      j.b ? glm::normalize(glm::inverse(j.b->component->node().rotation()) * ra) : ra;
+  j.reference = j.b ? glm::normalize(glm::inverse(j.b->component->node().rotation()) * ra) : ra;
   btTransform fa, fb;
   joint_frames(j, axis_rotation_of(j), fa, fb);
   btRigidBody& other = j.b ? *j.b->body : btTypedConstraint::getFixedBody();

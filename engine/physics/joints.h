@@ -27,7 +27,7 @@ class Joint : public Component {
   Vec3 anchor() const { return anchor_; }
   void set_anchor(Vec3 local);
   Vec3 connected_anchor() const { return connected_anchor_; }  // in the connected node's frame,
-  void set_connected_anchor(Vec3 point);                      // or world without a body
+  void set_connected_anchor(Vec3 point);                       // or world without a body
   bool auto_configure_connected_anchor() const { return auto_anchor_; }
   void set_auto_configure_connected_anchor(bool on);
   // True while the joint holds its bodies.

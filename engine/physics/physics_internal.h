@@ -17,16 +17,22 @@
 
 namespace gw::physics {
 
-inline btVector3 to_bt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
+inline btVector3 to_bt(Vec3 v) {
+  return btVector3(v.x, v.y, v.z);
+}
 inline Vec3 to_gw(const btVector3& v) {
   return Vec3(static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z()));
 }
-inline btQuaternion to_bt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline btQuaternion to_bt(Quat q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
 inline Quat to_gw(const btQuaternion& q) {
   return Quat(static_cast<float>(q.w()), static_cast<float>(q.x()), static_cast<float>(q.y()),
               static_cast<float>(q.z()));
 }
-inline btTransform to_bt(Vec3 p, Quat q) { return btTransform(to_bt(q), to_bt(p)); }
+inline btTransform to_bt(Vec3 p, Quat q) {
+  return btTransform(to_bt(q), to_bt(p));
+}
 
 enum class Motion : std::uint8_t { Static, Kinematic, Dynamic };
 
@@ -69,8 +75,7 @@ struct BodySlot {
   Motion motion = Motion::Dynamic;
   int depth = 0;  // of its node, for writing parents before children
   bool in_world = false;
-  bool structure_dirty = true;  // compound and mass to be rebuilt
-  bool settings_dirty = true;   // mass, gravity, kinematic flag, freezes to be applied
+  bool structure_dirty = true;  // compound, mass and settings to be rebuilt
   bool has_written = false;     // the node pose below is one we wrote
   Vec3 written_position{0, 0, 0};
   Quat written_rotation{1, 0, 0, 0};
@@ -89,7 +94,7 @@ struct JointSlot {
   bool hinge = false;
   std::unique_ptr<btTypedConstraint> constraint;
   BodySlot* a = nullptr;
-  BodySlot* b = nullptr;       // nullptr: the world
+  BodySlot* b = nullptr;        // nullptr: the world
   RigidBody* b_seen = nullptr;  // the connected body the constraint was made for
   Quat reference{1, 0, 0, 0};   // rotation of A's node in B's node frame when formed
 };
@@ -133,10 +138,14 @@ struct WheelContact {
   btScalar kf = 0, ks = 0;        // effective masses along f and s
   btScalar load = 0;              // suspension force, N
   btScalar normal_impulse = 0;
-  btScalar drive = 0;             // drive impulse along f
-  btScalar brake_bound = 0;       // largest brake impulse
-  btScalar grip_f = 0, grip_s = 0;  // largest tyre impulses along f and s
-  btScalar jf = 0, js = 0;        // accumulated brake and side impulses
+  btScalar drive = 0;                     // drive impulse along f
+  btScalar brake_bound = 0;               // largest brake impulse
+  btScalar grip_f = 0, grip_s = 0;        // largest tyre impulses along f and s
+  btScalar jf = 0, js = 0;                // accumulated brake and side impulses
+  btVector3 lf, ls;                       // velocity change of a unit impulse along f and s
+  btVector3 rf, rs;                       // r x f and r x s
+  btVector3 af, as;                       // angular velocity change of a unit impulse along f and s
+  btScalar ground_vf = 0, ground_vs = 0;  // the ground's own speed along f and s
 };
 
 class WorldImpl {
@@ -159,7 +168,6 @@ class WorldImpl {
 
   // Body state.
   void apply_settings(BodySlot& slot);
-  Vec3 node_position_of(const BodySlot& slot) const;
 
   // The frame loop.
   void sync_from_nodes();
@@ -249,7 +257,6 @@ class WorldImpl {
   std::vector<SteadyForce*> forces_;
   bool structure_dirty_ = true;
   bool order_dirty_ = true;
-  bool dispatching_ = false;
   std::vector<Pair> current_, previous_;
   std::vector<Event> events_;
   std::vector<WheelContact> wheel_contacts_;

@@ -24,7 +24,8 @@ namespace {
 
 void check_keys(const nlohmann::json& j, std::initializer_list<const char*> keys,
                 const char* what) {
-  if (!j.is_object()) throw FieldError(std::string("expected ") + what + " object, got " + json_kind(j));
+  if (!j.is_object())
+    throw FieldError(std::string("expected ") + what + " object, got " + json_kind(j));
   for (auto it = j.begin(); it != j.end(); ++it) {
     bool known = false;
     std::string all;
@@ -51,18 +52,25 @@ struct FreezeName {
   std::uint32_t bits;
 };
 constexpr FreezeName kFreezeNames[] = {
-    {"FreezePositionX", kFreezePositionX}, {"FreezePositionY", kFreezePositionY},
-    {"FreezePositionZ", kFreezePositionZ}, {"FreezeRotationX", kFreezeRotationX},
-    {"FreezeRotationY", kFreezeRotationY}, {"FreezeRotationZ", kFreezeRotationZ},
-    {"FreezePosition", kFreezePosition},   {"FreezeRotation", kFreezeRotation},
-    {"FreezeAll", kFreezeAll},             {"None", kFreezeNone},
+    {"FreezePositionX", kFreezePositionX},
+    {"FreezePositionY", kFreezePositionY},
+    {"FreezePositionZ", kFreezePositionZ},
+    {"FreezeRotationX", kFreezeRotationX},
+    {"FreezeRotationY", kFreezeRotationY},
+    {"FreezeRotationZ", kFreezeRotationZ},
+    {"FreezePosition", kFreezePosition},
+    {"FreezeRotation", kFreezeRotation},
+    {"FreezeAll", kFreezeAll},
+    {"None", kFreezeNone},
 };
 
 std::uint32_t read_freezes(const nlohmann::json& j) {
   if (j.is_number_integer()) {
     long long v = j.get<long long>();
-    if (v < 0 || v > static_cast<long long>(kFreezeAll) || (v & ~static_cast<long long>(kFreezeAll)))
-      throw FieldError("freeze bits are 2 to 126 (position x, y, z = 2, 4, 8; rotation 16, 32, 64)");
+    if (v < 0 || v > static_cast<long long>(kFreezeAll) ||
+        (v & ~static_cast<long long>(kFreezeAll)))
+      throw FieldError(
+          "freeze bits are 2 to 126 (position x, y, z = 2, 4, 8; rotation 16, 32, 64)");
     return static_cast<std::uint32_t>(v);
   }
   if (!j.is_array()) throw FieldError("expected a list of freezes, got " + json_kind(j));
@@ -176,8 +184,7 @@ void register_physics_types(Registry& r) {
           [](const RigidBody& b) { return write_freezes(b.constraints()); })
       .property("center_of_mass", &RigidBody::center_of_mass, &RigidBody::set_center_of_mass)
       .property("velocity", &RigidBody::velocity, &RigidBody::set_velocity)
-      .property("angular_velocity", &RigidBody::angular_velocity,
-                &RigidBody::set_angular_velocity);
+      .property("angular_velocity", &RigidBody::angular_velocity, &RigidBody::set_angular_velocity);
 
   {
     auto t = r.add<BoxCollider>("BoxCollider");

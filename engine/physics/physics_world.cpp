@@ -114,8 +114,8 @@ void WorldImpl::remove_body(RigidBody& rb) {
   }
   remove_from_world(*slot);
   rb.slot_ = nullptr;
-  auto it = std::find_if(bodies_.begin(), bodies_.end(),
-                         [&](const auto& b) { return b.get() == slot; });
+  auto it =
+      std::find_if(bodies_.begin(), bodies_.end(), [&](const auto& b) { return b.get() == slot; });
   if (it != bodies_.end()) bodies_.erase(it);
   structure_dirty_ = true;
 }
@@ -136,8 +136,8 @@ void WorldImpl::remove_collider(Collider& c) {
   detach_shape(*slot);
   forget_shape_events(slot);
   c.slot_ = nullptr;
-  auto it = std::find_if(shapes_.begin(), shapes_.end(),
-                         [&](const auto& s) { return s.get() == slot; });
+  auto it =
+      std::find_if(shapes_.begin(), shapes_.end(), [&](const auto& s) { return s.get() == slot; });
   std::unique_ptr<ShapeSlot> dying;
   if (it != shapes_.end()) {
     dying = std::move(*it);
@@ -181,8 +181,8 @@ void WorldImpl::remove_joint(Joint& joint) {
   if (!slot) return;
   break_joint(*slot);
   joint.slot_ = nullptr;
-  auto it = std::find_if(joints_.begin(), joints_.end(),
-                         [&](const auto& j) { return j.get() == slot; });
+  auto it =
+      std::find_if(joints_.begin(), joints_.end(), [&](const auto& j) { return j.get() == slot; });
   if (it != joints_.end()) joints_.erase(it);
 }
 
@@ -291,11 +291,6 @@ void WorldImpl::add_to_world(BodySlot& b) {
   b.in_world = true;
 }
 
-Vec3 WorldImpl::node_position_of(const BodySlot& b) const {
-  const btTransform& t = b.body->getWorldTransform();
-  return to_gw(t.getOrigin()) - to_gw(t.getRotation()) * b.com;
-}
-
 // The mass, inertia, gravity, kinematic flag and freezes of the component.
 void WorldImpl::apply_settings(BodySlot& b) {
   RigidBody& rb = *b.component;
@@ -345,7 +340,6 @@ void WorldImpl::apply_settings(BodySlot& b) {
                           c & kFreezeRotationZ ? 0 : 1);
   body.setLinearFactor(to_bt(b.linear_factor));
   body.setAngularFactor(to_bt(b.angular_factor));
-  b.settings_dirty = false;
 }
 
 void WorldImpl::rebuild_body(BodySlot& b) {
@@ -375,8 +369,7 @@ void WorldImpl::rebuild_body(BodySlot& b) {
     b.com = weighted / total;
   else
     b.com = Vec3(0, 0, 0);
-  auto compound =
-      std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
   for (ShapeSlot* s : b.children)
     compound->addChildShape(to_bt(s->rel_position - b.com, s->rel_rotation), s->shape.get());
   b.body->setCollisionShape(b.children.empty() ? static_cast<btCollisionShape*>(&empty_shape_)
@@ -522,8 +515,7 @@ void WorldImpl::after_step(float dt) {
     if (rb.drag > 0)
       b.body->setLinearVelocity(b.body->getLinearVelocity() / btScalar(1 + rb.drag * dt));
     if (rb.angular_drag > 0)
-      b.body->setAngularVelocity(b.body->getAngularVelocity() /
-                                 btScalar(1 + rb.angular_drag * dt));
+      b.body->setAngularVelocity(b.body->getAngularVelocity() / btScalar(1 + rb.angular_drag * dt));
   }
 }
 
@@ -578,15 +570,22 @@ void WorldImpl::sync_to_nodes_and_dispatch() {
 
 void WorldImpl::interpolate(float alpha) {
   bool any = false;
+  for (const auto& b : bodies_)
+    any = any || (b->in_world && b->motion == Motion::Dynamic && b->component->interpolate);
+  if (!any) return;
+  // Parents first; a body that does not interpolate is written again at its own pose, so that an
+  // interpolating parent does not carry it along.
   for (auto& bp : bodies_) {
     BodySlot& b = *bp;
-    if (!b.in_world || b.motion != Motion::Dynamic || !b.component->interpolate) continue;
-    const Vec3 p = b.prev_position + (b.cur_position - b.prev_position) * alpha;
-    const Quat r = nlerp(b.prev_rotation, b.cur_rotation, alpha);
-    b.component->node().set_position_and_rotation(p, r);
-    any = true;
+    if (!b.in_world || b.motion != Motion::Dynamic) continue;
+    if (b.component->interpolate) {
+      const Vec3 p = b.prev_position + (b.cur_position - b.prev_position) * alpha;
+      const Quat r = nlerp(b.prev_rotation, b.cur_rotation, alpha);
+      b.component->node().set_position_and_rotation(p, r);
+    } else {
+      b.component->node().set_position_and_rotation(b.cur_position, b.cur_rotation);
+    }
   }
-  if (!any) return;
   for (auto& bp : bodies_) {
     BodySlot& b = *bp;
     if (!b.in_world || b.motion != Motion::Dynamic) continue;
@@ -599,7 +598,8 @@ void WorldImpl::interpolate(float alpha) {
 // Contacts and events
 
 Motion WorldImpl::motion_of(const btCollisionObject* o) const {
-  if (o->getUserIndex() == kObjectBody) return static_cast<const BodySlot*>(o->getUserPointer())->motion;
+  if (o->getUserIndex() == kObjectBody)
+    return static_cast<const BodySlot*>(o->getUserPointer())->motion;
   if (o->getUserIndex() == kObjectShape) {
     const auto* s = static_cast<const ShapeSlot*>(o->getUserPointer());
     return s->owner ? s->owner->motion : Motion::Static;
@@ -628,8 +628,7 @@ bool WorldImpl::is_trigger(const btCollisionObject* o) const {
 }
 
 ShapeSlot* WorldImpl::shape_at(const btCollisionObject* o, int index) const {
-  if (o->getUserIndex() == kObjectShape)
-    return static_cast<ShapeSlot*>(o->getUserPointer());
+  if (o->getUserIndex() == kObjectShape) return static_cast<ShapeSlot*>(o->getUserPointer());
   if (o->getUserIndex() == kObjectBody) {
     const auto* b = static_cast<const BodySlot*>(o->getUserPointer());
     if (index >= 0 && index < static_cast<int>(b->children.size())) return b->children[index];
@@ -736,14 +735,12 @@ void WorldImpl::forget_shape_events(const ShapeSlot* s) {
 }
 
 void WorldImpl::dispatch_events() {
-  dispatching_ = true;
   for (std::size_t i = 0; i < events_.size(); ++i) {
     if (!events_[i].a) continue;
     deliver(i, true);
     if (!events_[i].a) continue;
     deliver(i, false);
   }
-  dispatching_ = false;
 }
 
 void WorldImpl::deliver(std::size_t index, bool to_a) {
@@ -799,39 +796,123 @@ void WorldImpl::deliver(std::size_t index, bool to_a) {
 
 namespace {
 
-class RayCallback final : public btCollisionWorld::RayResultCallback {
- public:
-  RayCallback(const WorldImpl& world, std::uint32_t mask, const BodySlot* ignore)
-      : world_(world), mask_(mask), ignore_(ignore) {
-    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+// A ray from `from` to `to` against one shape placed at `t`: boxes and spheres exactly, other
+// shapes through Bullet's convex ray test. A ray that starts inside a box or sphere does not hit
+// it. `fraction` is the share of the way to `to`.
+bool ray_shape(const btCollisionShape* shape, const btTransform& t, const btCollisionObject* o,
+               const btVector3& from, const btVector3& to, btScalar& fraction, btVector3& normal) {
+  switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      const btVector3 p = t.invXform(from);
+      const btVector3 d = t.getBasis().transpose() * (to - from);
+      btScalar enter = -BT_LARGE_FLOAT, exit = BT_LARGE_FLOAT;
+      int axis = -1;
+      btScalar side = 1;
+      for (int i = 0; i < 3; ++i) {
+        if (btFabs(d[i]) < btScalar(1e-12)) {
+          if (btFabs(p[i]) > half[i]) return false;
+          continue;
+        }
+        btScalar t1 = (-half[i] - p[i]) / d[i];
+        btScalar t2 = (half[i] - p[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > enter) {
+          enter = t1;
+          axis = i;
+          side = d[i] > 0 ? -1 : 1;
+        }
+        exit = std::min(exit, t2);
+      }
+      if (axis < 0 || enter > exit || enter < 0 || enter > 1) return false;
+      btVector3 n(0, 0, 0);
+      n[axis] = side;
+      fraction = enter;
+      normal = t.getBasis() * n;
+      return true;
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+      const btVector3 m = from - t.getOrigin();
+      const btVector3 d = to - from;
+      const btScalar a = d.dot(d), b = m.dot(d), c = m.dot(m) - r * r;
+      if (c <= 0 || a <= 0) return false;
+      const btScalar disc = b * b - a * c;
+      if (disc < 0) return false;
+      const btScalar k = (-b - btSqrt(disc)) / a;
+      if (k < 0 || k > 1) return false;
+      fraction = k;
+      normal = (m + d * k) / r;
+      return true;
+    }
+    default: {
+      btCollisionWorld::ClosestRayResultCallback cb(from, to);
+      cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+      btTransform a = btTransform::getIdentity(), b = btTransform::getIdentity();
+      a.setOrigin(from);
+      b.setOrigin(to);
+      btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(o), shape, t, cb);
+      if (!cb.hasHit()) return false;
+      fraction = cb.m_closestHitFraction;
+      normal = cb.m_hitNormalWorld;
+      return true;
+    }
   }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
+}
+
+// Walks the broad phase along the ray and keeps the closest collider on the mask.
+class RayWalk final : public btBroadphaseRayCallback {
+ public:
+  RayWalk(const btVector3& from, const btVector3& to, std::uint32_t mask, const BodySlot* ignore)
+      : from_(from), to_(to), mask_(mask), ignore_(ignore) {
+    const btVector3 d = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = d[i] == 0 ? BT_LARGE_FLOAT : 1 / d[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = d.dot(to - from);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const int kind = o->getUserIndex();
-    if (kind == kObjectNone || world_.is_trigger(o)) return false;
-    if (kind == kObjectBody && o->getUserPointer() == ignore_) return false;
+    if (kind == kObjectShape) {
+      auto* s = static_cast<ShapeSlot*>(o->getUserPointer());
+      if (!s->trigger && on_mask(*s)) test(*s, o, s->shape.get(), o->getWorldTransform());
+    } else if (kind == kObjectBody) {
+      const auto* b = static_cast<const BodySlot*>(o->getUserPointer());
+      if (b == ignore_ || b->children.empty()) return true;
+      const btTransform& t = o->getWorldTransform();
+      for (std::size_t i = 0; i < b->children.size(); ++i) {
+        ShapeSlot& s = *b->children[i];
+        if (!on_mask(s)) continue;
+        test(s, o, s.shape.get(), t * b->compound->getChildTransform(static_cast<int>(i)));
+      }
+    }
     return true;
   }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
-    const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    ShapeSlot* s = world_.shape_at(r.m_collisionObject, index);
-    if (!s || s->trigger) return m_closestHitFraction;
-    const int layer = s->collider->node().layer();
-    if (layer < 0 || layer > 31 || !((mask_ >> layer) & 1u)) return m_closestHitFraction;
-    if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    shape = s;
-    normal = normal_in_world ? r.m_hitNormalLocal
-                             : r.m_collisionObject->getWorldTransform().getBasis() *
-                                   r.m_hitNormalLocal;
-    return r.m_hitFraction;
-  }
+
   ShapeSlot* shape = nullptr;
+  const btCollisionObject* object = nullptr;
+  btScalar fraction = 1;
   btVector3 normal{0, 1, 0};
 
  private:
-  const WorldImpl& world_;
+  bool on_mask(const ShapeSlot& s) const {
+    const int layer = s.collider->node().layer();
+    return layer >= 0 && layer <= 31 && ((mask_ >> layer) & 1u);
+  }
+  void test(ShapeSlot& s, const btCollisionObject* o, const btCollisionShape* sh,
+            const btTransform& t) {
+    btScalar f = 1;
+    btVector3 n;
+    if (!ray_shape(sh, t, o, from_, to_, f, n) || f >= fraction) return;
+    if (shape && f == fraction) return;  // a tie keeps the first found
+    fraction = f;
+    normal = n;
+    shape = &s;
+    object = o;
+  }
+  btVector3 from_, to_;
   std::uint32_t mask_;
   const BodySlot* ignore_;
 };
@@ -851,8 +932,8 @@ bool WorldImpl::raycast(Vec3 origin, Vec3 direction, float max_distance, RayHit&
   return true;
 }
 
-bool WorldImpl::cast_ray(Vec3 origin, Vec3 direction, float max_distance,
-                         std::uint32_t layer_mask, const BodySlot* ignore, RaySample& out) {
+bool WorldImpl::cast_ray(Vec3 origin, Vec3 direction, float max_distance, std::uint32_t layer_mask,
+                         const BodySlot* ignore, RaySample& out) {
   if (structure_dirty_) refresh_structure();
   const float len = glm::length(direction);
   if (!(len > 0) || !std::isfinite(len) || !(max_distance > 0)) return false;
@@ -860,15 +941,15 @@ bool WorldImpl::cast_ray(Vec3 origin, Vec3 direction, float max_distance,
   const float dist = std::min(max_distance, 1e6f);
   const btVector3 from = to_bt(origin);
   const btVector3 to = to_bt(origin + d * dist);
-  RayCallback cb(*this, layer_mask, ignore);
-  dynamics_->rayTest(from, to, cb);
-  if (!cb.shape) return false;
-  out.shape = cb.shape;
-  out.object = cb.m_collisionObject;
-  out.distance = static_cast<float>(cb.m_closestHitFraction) * dist;
+  RayWalk walk(from, to, layer_mask, ignore);
+  broadphase_->rayTest(from, to, walk);
+  if (!walk.shape) return false;
+  out.shape = walk.shape;
+  out.object = walk.object;
+  out.distance = static_cast<float>(walk.fraction) * dist;
   out.point = origin + d * out.distance;
-  Vec3 n = to_gw(cb.normal);
-  float nl = glm::length(n);
+  Vec3 n = to_gw(walk.normal);
+  const float nl = glm::length(n);
   out.normal = nl > 0 ? n / nl : Vec3(0, 1, 0);
   return true;
 }
@@ -897,10 +978,18 @@ PhysicsWorld* PhysicsWorld::of(const Engine& engine) {
   return dynamic_cast<PhysicsWorld*>(engine.physics());
 }
 
-void PhysicsWorld::sync_from_nodes() { impl_->sync_from_nodes(); }
-void PhysicsWorld::step(float dt) { impl_->step(dt); }
-void PhysicsWorld::sync_to_nodes_and_dispatch() { impl_->sync_to_nodes_and_dispatch(); }
-void PhysicsWorld::interpolate(float alpha) { impl_->interpolate(alpha); }
+void PhysicsWorld::sync_from_nodes() {
+  impl_->sync_from_nodes();
+}
+void PhysicsWorld::step(float dt) {
+  impl_->step(dt);
+}
+void PhysicsWorld::sync_to_nodes_and_dispatch() {
+  impl_->sync_to_nodes_and_dispatch();
+}
+void PhysicsWorld::interpolate(float alpha) {
+  impl_->interpolate(alpha);
+}
 void PhysicsWorld::scene_unloading(Scene& scene) {
   // Every component of the scene has been disabled (and so has left the world) by now.
   (void)scene;
@@ -914,10 +1003,16 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float max_distance, RayH
 void PhysicsWorld::set_layer_collision(int a, int b, bool collide) {
   impl_->set_layer_collision(a, b, collide);
 }
-bool PhysicsWorld::layers_collide(int a, int b) const { return impl_->layers_collide(a, b); }
-PhysicsWorld::Counts PhysicsWorld::counts() const { return impl_->counts(); }
+bool PhysicsWorld::layers_collide(int a, int b) const {
+  return impl_->layers_collide(a, b);
+}
+PhysicsWorld::Counts PhysicsWorld::counts() const {
+  return impl_->counts();
+}
 
-std::unique_ptr<PhysicsStepper> make_physics_world() { return std::make_unique<PhysicsWorld>(); }
+std::unique_ptr<PhysicsStepper> make_physics_world() {
+  return std::make_unique<PhysicsWorld>();
+}
 
 bool raycast(Vec3 origin, Vec3 direction, RayHit& hit, float max_distance,
              std::uint32_t layer_mask) {

@@ -9,7 +9,9 @@ using physics::to_bt;
 using physics::to_gw;
 
 namespace {
-bool in_world(const physics::BodySlot* s) { return s && s->in_world; }
+bool in_world(const physics::BodySlot* s) {
+  return s && s->in_world;
+}
 }  // namespace
 
 RigidBody::~RigidBody() {
@@ -121,7 +123,8 @@ void RigidBody::set_angular_velocity(Vec3 w) {
 }
 
 Vec3 RigidBody::point_velocity(Vec3 world_point) const {
-  if (!in_world(slot_)) return velocity_ + glm::cross(angular_velocity_, world_point - world_center_of_mass());
+  if (!in_world(slot_))
+    return velocity_ + glm::cross(angular_velocity_, world_point - world_center_of_mass());
   const btRigidBody& b = *slot_->body;
   return to_gw(b.getVelocityInLocalPoint(to_bt(world_point) - b.getCenterOfMassPosition()));
 }

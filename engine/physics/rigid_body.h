@@ -30,9 +30,9 @@ enum BodyConstraints : std::uint32_t {
 
 class RigidBody : public Component {
  public:
-  float drag = 0;             // velocity x 1 / (1 + drag x dt) each step
+  float drag = 0;              // velocity x 1 / (1 + drag x dt) each step
   float angular_drag = 0.05f;  // the same for the angular velocity
-  bool interpolate = false;   // the node shows the pose between the last two steps
+  bool interpolate = false;    // the node shows the pose between the last two steps
 
   float mass() const { return mass_; }  // kg
   void set_mass(float kg);
@@ -59,10 +59,10 @@ class RigidBody : public Component {
   Vec3 point_velocity(Vec3 world_point) const;
 
   // Forces act over the next step; impulses change the velocity at once.
-  void add_force(Vec3 force);                           // N, at the centre of mass
+  void add_force(Vec3 force);                          // N, at the centre of mass
   void add_force_at_position(Vec3 force, Vec3 point);  // N, world point
-  void add_torque(Vec3 torque);                         // N m, world
-  void add_impulse(Vec3 impulse);                       // N s
+  void add_torque(Vec3 torque);                        // N m, world
+  void add_impulse(Vec3 impulse);                      // N s
 
   // True while the body is part of a physics world.
   bool simulated() const { return slot_ != nullptr; }

@@ -42,7 +42,9 @@ void Wheel::world_pose(Vec3& position, Quat& rotation) const {
   rotation = r * angle_axis(steer_angle, Vec3(0, 1, 0)) * angle_axis(spin_degrees_, Vec3(1, 0, 0));
 }
 
-RigidBody* Wheel::attached_body() const { return owner_ ? owner_->component : nullptr; }
+RigidBody* Wheel::attached_body() const {
+  return owner_ ? owner_->component : nullptr;
+}
 
 namespace physics {
 
@@ -55,11 +57,10 @@ btScalar effective_mass(btScalar inv_mass, const btMatrix3x3& inv_inertia, const
   return k > 0 ? 1 / k : 0;
 }
 
-// Rolling: the wheel turns with the ground speed; in the air it keeps `omega`.
-void set_spin(Wheel& w, float omega, float dt, float& rpm, float& spin) {
+// The wheel turns at `omega` rad/s for `dt`.
+void set_spin(float omega, float dt, float& rpm, float& spin) {
   rpm = omega * 60 / kTwoPi;
   spin = wrap_degrees(spin + omega * dt * kRadToDeg);
-  (void)w;
 }
 
 }  // namespace
@@ -71,7 +72,7 @@ void WorldImpl::spin_free_wheel(Wheel& w, float dt) {
   omega += w.motor_torque / inertia * dt;
   const float slow = (std::max(w.brake_torque, 0.0f) + 0.05f * inertia) / inertia * dt;
   omega = omega > 0 ? std::max(omega - slow, 0.0f) : std::min(omega + slow, 0.0f);
-  set_spin(w, omega, dt, w.rpm_, w.spin_degrees_);
+  set_spin(omega, dt, w.rpm_, w.spin_degrees_);
   w.grounded_ = false;
   w.extension_ = std::max(w.suspension_distance, 0.0f);
   w.hit_ = WheelHit{};
@@ -84,9 +85,9 @@ void WorldImpl::solve_wheels(BodySlot& b, float dt) {
   const btVector3 com = rb.getCenterOfMassPosition();
   const btVector3 lin_factor = rb.getLinearFactor();
   const btVector3 ang_factor = rb.getAngularFactor();
-  // The body's velocity at the end of this step before the tyres act: gravity and the forces
-  // gathered so far included, so that braking wheels can hold it on a slope.
-  // Suspension and slip read the velocity as the step begins, the same for every wheel.
+  // Suspension and slip read the velocity as the step begins, the same for every wheel; the
+  // tyres work on the velocity at the end of the step, gravity and the forces gathered so far
+  // included, so that braking wheels hold the body on a slope.
   const btVector3 v_start = rb.getLinearVelocity();
   const btVector3 w_start = rb.getAngularVelocity();
   btVector3 v = v_start + (rb.getGravity() + rb.getTotalForce() * inv_mass) * dt;
@@ -166,31 +167,42 @@ void WorldImpl::solve_wheels(BodySlot& b, float dt) {
     wheel_contacts_.push_back(c);
   }
 
-  for (const WheelContact& c : wheel_contacts_) push(c.n * c.normal_impulse + c.f * c.drive, c.r);
+  for (WheelContact& c : wheel_contacts_) {
+    push(c.n * c.normal_impulse + c.f * c.drive, c.r);
+    // What a unit impulse along f or s does to the body, and the ground's own speed there.
+    c.lf = c.f * lin_factor * inv_mass;
+    c.ls = c.s * lin_factor * inv_mass;
+    c.rf = c.r.cross(c.f);
+    c.rs = c.r.cross(c.s);
+    c.af = (inv_inertia * c.rf) * ang_factor;
+    c.as = (inv_inertia * c.rs) * ang_factor;
+    if (c.ground) {
+      const btVector3 g = c.ground->getVelocityInLocalPoint(c.ground_r);
+      c.ground_vf = g.dot(c.f);
+      c.ground_vs = g.dot(c.s);
+    }
+  }
 
   // The tyres together: brakes hold the contact still along f, the side grip across it, each
   // within its friction; the side grip shrinks as drive and brake use up the friction.
-  auto relative = [&](const WheelContact& k) {
-    btVector3 vel = v + w.cross(k.r);
-    if (k.ground) vel -= k.ground->getVelocityInLocalPoint(k.ground_r);
-    return vel;
-  };
   for (int it = 0; it < kTyreIterations; ++it) {
     for (WheelContact& c : wheel_contacts_) {
       if (c.brake_bound > 0) {
-        const btScalar vf = relative(c).dot(c.f);
+        const btScalar vf = v.dot(c.f) + w.dot(c.rf) - c.ground_vf;
         btScalar lo = std::max(-c.brake_bound, -c.grip_f - c.drive);
         btScalar hi = std::min(c.brake_bound, c.grip_f - c.drive);
         if (lo > hi) lo = hi = 0;
         const btScalar next = std::clamp(c.jf - vf * c.kf, lo, hi);
-        push(c.f * (next - c.jf), c.r);
+        v += c.lf * (next - c.jf);
+        w += c.af * (next - c.jf);
         c.jf = next;
       }
       const btScalar used = c.grip_f > 0 ? std::abs(c.drive + c.jf) / c.grip_f : 1;
       const btScalar side = c.grip_s * std::sqrt(std::max<btScalar>(0, 1 - used * used));
-      const btScalar vs = relative(c).dot(c.s);
+      const btScalar vs = v.dot(c.s) + w.dot(c.rs) - c.ground_vs;
       const btScalar next = std::clamp(c.js - vs * c.ks, -side, side);
-      push(c.s * (next - c.js), c.r);
+      v += c.ls * (next - c.js);
+      w += c.as * (next - c.js);
       c.js = next;
     }
   }
@@ -201,11 +213,19 @@ void WorldImpl::solve_wheels(BodySlot& b, float dt) {
     if (c.ground) c.ground->applyImpulse(-impulse, c.ground_r);
     Wheel& wh = *c.wheel;
     const float radius = std::max(wh.radius, 1e-3f);
-    const float vf = static_cast<float>(relative(c).dot(c.f));
-    // A brake stronger than the tyre's grip locks the wheel while the ground slides under it.
-    const bool locked = wh.brake_torque / radius * dt >= c.grip_f && std::abs(vf) > 0.05f;
-    const float omega = locked ? 0.0f : vf / radius;
-    set_spin(wh, omega, dt, wh.rpm_, wh.spin_degrees_);
+    const float vf = static_cast<float>(v.dot(c.f) + w.dot(c.rf) - c.ground_vf);
+    // Rolling, the wheel turns with the ground. A brake stronger than the tyre's grip slows the
+    // wheel by the difference against its inertia until it locks and the ground slides under it.
+    float omega = vf / radius;
+    const float grip_torque = static_cast<float>(c.grip_f / dt) * radius;
+    const float excess = std::max(wh.brake_torque, 0.0f) - grip_torque;
+    if (excess > 0) {
+      const float inertia = std::max(0.5f * wh.mass * radius * radius, 1e-3f);
+      const float previous = std::abs(wh.rpm_) * kTwoPi / 60;
+      const float slowed = std::max(previous - excess / inertia * dt, 0.0f);
+      omega = std::copysign(std::min(std::abs(omega), slowed), omega);
+    }
+    set_spin(omega, dt, wh.rpm_, wh.spin_degrees_);
     wh.hit_.forward_slip = (omega * radius - vf) / std::max(std::abs(vf), 1.0f);
   }
 }

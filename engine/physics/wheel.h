@@ -10,8 +10,9 @@
 // Tyre model: the contact's sideways and forward motion are velocity constraints solved with the
 // other wheels of the body (so that braking wheels hold the body on a slope), each bounded by
 // friction x load; the drive force is motor torque / radius, the brake's largest force is
-// brake torque / radius. A grounded wheel rolls with the ground; in the air it spins up from the
-// motor torque and is slowed by the brake.
+// brake torque / radius. A grounded wheel rolls with the ground; a brake stronger than the grip
+// slows it against its spin inertia until it locks. In the air it spins up from the motor torque
+// and is slowed by the brake. On a kinematic body a wheel is always in the air.
 //
 // Slip (WheelHit): sideways slip is the contact patch's sideways speed divided by its forward
 // speed, the forward speed counting as at least 1 m/s: the tangent of the slip angle, softened
@@ -34,8 +35,8 @@ struct BodySlot;
 
 // The ground under a wheel.
 struct WheelHit {
-  Vec3 point{0, 0, 0};   // contact point, world
-  Vec3 normal{0, 1, 0};  // ground normal, world
+  Vec3 point{0, 0, 0};         // contact point, world
+  Vec3 normal{0, 1, 0};        // ground normal, world
   Vec3 forward_dir{0, 0, 1};   // rolling direction on the ground (steer included)
   Vec3 sideways_dir{1, 0, 0};  // right of forward_dir on the ground
   Ref<Collider> collider;      // what the wheel stands on

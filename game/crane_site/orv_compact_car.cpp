@@ -133,12 +133,12 @@ void OrvCompactCar::Brace() {
 void OrvCompactCar::SoundEngine() {
   // 1. The left wheel of axle 1 is read twice: the engine follows twice its rpm.
   const float r = rpm_of(wColL1);
-  engineRPM = std::clamp((minEngineRPM + gearShiftRate * std::abs(r + r)) /
-                             static_cast<float>(currentGear + 1),
-                         minEngineRPM, maxEngineRPM);
+  engineRPM = std::clamp(
+      (minEngineRPM + gearShiftRate * std::abs(r + r)) / static_cast<float>(currentGear + 1),
+      minEngineRPM, maxEngineRPM);
   // 2. Target pitch from the crane's base pitch, 3. eased toward it.
-  const float load = std::clamp((engineRPM - minEngineRPM / 1.82f) / (minEngineRPM + maxEngineRPM),
-                                0.0f, 1.0f);
+  const float load =
+      std::clamp((engineRPM - minEngineRPM / 1.82f) / (minEngineRPM + maxEngineRPM), 0.0f, 1.0f);
   const float target = pitchSoundCrane + (2 - pitchSoundCrane) * load;
   ease_pitch(motorSound.get(), target, engine().time().delta_time);
 }

@@ -18,9 +18,9 @@ namespace gw {
 
 class OrvCompactCar : public Component {
  public:
-  Ref<RigidBody> rigCrane;     // the carrier's body
-  Ref<Node> centerOfMassObj;   // its local position becomes the body's centre of mass
-  Key trunSignalKey;           // no operation reads them
+  Ref<RigidBody> rigCrane;    // the carrier's body
+  Ref<Node> centerOfMassObj;  // its local position becomes the body's centre of mass
+  Key trunSignalKey;          // no operation reads them
   Key headlightsKey;
   bool headlightsKey_Bool = true;  // no operation reads them
   bool trunSignalKey_Bool = true;
@@ -29,20 +29,20 @@ class OrvCompactCar : public Component {
   Ref<Wheel> wColL1;           // left wheels of axles 1, 2 and 3
   Ref<Wheel> wColL2;
   Ref<Wheel> wColL3;
-  Ref<Wheel> wColR1;           // right wheels of axles 1, 2 and 3
+  Ref<Wheel> wColR1;  // right wheels of axles 1, 2 and 3
   Ref<Wheel> wColR2;
   Ref<Wheel> wColR3;
-  Ref<Node> wTransL1;          // the visible wheel models, same order
+  Ref<Node> wTransL1;  // the visible wheel models, same order
   Ref<Node> wTransL2;
   Ref<Node> wTransL3;
   Ref<Node> wTransR1;
   Ref<Node> wTransR2;
   Ref<Node> wTransR3;
-  Key sportKey;                // sport key, active while held
-  float motor = 0;             // drive torque per wheel at full input, N m
-  float maxMotor = 0;          // top speed, m/s: the body's velocity is clamped to it
-  float spotrMotor = 0;        // drive torque per wheel while the sport key is held, N m
-  float m_Vertical = 0;        // this frame's "Vertical", -1 to 1
+  Key sportKey;                 // sport key, active while held
+  float motor = 0;              // drive torque per wheel at full input, N m
+  float maxMotor = 0;           // top speed, m/s: the body's velocity is clamped to it
+  float spotrMotor = 0;         // drive torque per wheel while the sport key is held, N m
+  float m_Vertical = 0;         // this frame's "Vertical", -1 to 1
   bool spotrMotor_Bool = true;  // true: torque `motor`; false: `spotrMotor`
   bool revers_Bool = false;     // back input reverses instead of braking
   int checkRevers_int = 0;      // no operation uses it
@@ -58,7 +58,7 @@ class OrvCompactCar : public Component {
   Ref<UiImage> brakeIm;         // handbrake indicator
   Ref<UiImage> trunSignalIm;    // no operation of the drive uses them
   Ref<UiImage> lightIm;
-  Ref<UiText> speedCraneText;   // speed readout, km/h
+  Ref<UiText> speedCraneText;    // speed readout, km/h
   Ref<LightSource> brakeLightL;  // brake lamps, switched by the handbrake key
   Ref<LightSource> brakeLightR;
   Ref<LightSource> reversLightL;  // no operation of the drive uses them
@@ -68,12 +68,12 @@ class OrvCompactCar : public Component {
   std::vector<Ref<LightSource>> trunSignal;
   Ref<SoundSource> headlightsSound;  // no operation uses them
   Ref<SoundSource> trunSignalSound;
-  Ref<SoundSource> motorSound;  // engine loop whose pitch this component eases
-  float maxEngineRPM = 6000;    // upper bound of the engine speed
-  float minEngineRPM = 1000;    // lower bound of the engine speed
-  float engineRPM = 0;          // engine speed of this frame
-  int currentGear = 0;          // no operation changes it
-  float gearShiftRate = 12;     // engine rpm per wheel rpm
+  Ref<SoundSource> motorSound;   // engine loop whose pitch this component eases
+  float maxEngineRPM = 6000;     // upper bound of the engine speed
+  float minEngineRPM = 1000;     // lower bound of the engine speed
+  float engineRPM = 0;           // engine speed of this frame
+  int currentGear = 0;           // no operation changes it
+  float gearShiftRate = 12;      // engine rpm per wheel rpm
   float pitchSoundCrane = 0.9f;  // base pitch of the engine sound (the crane sets it)
 
   void on_start() override;

@@ -203,12 +203,13 @@ StagedRoutine OrvTruckController::TrunSignalIE() {
 void OrvTruckController::SoundEngine() {
   // 1. Engine speed from the front-left and rear-right axle-1 wheels.
   const float wheels = std::abs(rpm_of(wheelColFL) + rpm_of(wheelColBR1));
-  engineRPM = std::clamp((minEngineRPM + gearShiftRate * wheels) / static_cast<float>(currentGear + 1),
-                         minEngineRPM, maxEngineRPM);
+  engineRPM =
+      std::clamp((minEngineRPM + gearShiftRate * wheels) / static_cast<float>(currentGear + 1),
+                 minEngineRPM, maxEngineRPM);
   // 2. Target pitch, 3. eased toward it.
-  const float target = 1 + std::clamp((engineRPM - minEngineRPM / 1.82f) /
-                                          (minEngineRPM + maxEngineRPM),
-                                      0.0f, 1.0f);
+  const float target =
+      1 +
+      std::clamp((engineRPM - minEngineRPM / 1.82f) / (minEngineRPM + maxEngineRPM), 0.0f, 1.0f);
   ease_pitch(motorSound.get(), target, engine().time().delta_time);
 }
 

@@ -22,59 +22,60 @@ namespace gw {
 
 class OrvTruckController : public Component {
  public:
-  Ref<RigidBody> trucRig;    // the truck body
-  Ref<Node> centerOfMass;    // its local position becomes the body's centre of mass
-  Ref<Wheel> wheelColFL;     // front wheels: steered, not driven
+  Ref<RigidBody> trucRig;  // the truck body
+  Ref<Node> centerOfMass;  // its local position becomes the body's centre of mass
+  Ref<Wheel> wheelColFL;   // front wheels: steered, not driven
   Ref<Wheel> wheelColFR;
-  Ref<Wheel> wheelColBL1;    // rear wheels of axles 1 and 2: driven
+  Ref<Wheel> wheelColBL1;  // rear wheels of axles 1 and 2: driven
   Ref<Wheel> wheelColBL2;
   Ref<Wheel> wheelColBR1;
   Ref<Wheel> wheelColBR2;
-  Ref<Node> wheelFL;         // the visible wheel models, same order
+  Ref<Node> wheelFL;  // the visible wheel models, same order
   Ref<Node> wheelFR;
   Ref<Node> wheelBL1;
   Ref<Node> wheelBL2;
   Ref<Node> wheelBR1;
   Ref<Node> wheelBR2;
-  float motor = 0;       // drive torque per driven wheel at full input, N m
-  float maxMotor = 0;    // top speed, m/s: the body's velocity is clamped to it
-  float spotrMotor = 0;  // drive torque per driven wheel while the sport key is held, N m
-  float steer = 0;       // front steer angle at full input, degrees
-  float brace = 0;       // service brake torque at full back input, N m
-  float maxBrace = 0;    // handbrake torque, N m
-  float m_Vertical = 0;    // this frame's "Vertical", -1 to 1
-  float m_Horizontal = 0;  // this frame's "Horizontal", -1 to 1
-  Key wheelUpKey;         // raises the body (the wheel centres move down)
-  Key wheelDownKey;       // lowers the body (the wheel centres move up)
-  float speedWheelUp = 0;   // lift speed, local units per second
-  float maxminWheelUp = 0;  // tracked local height of the wheel centres
-  float minWheelUp = 0;     // lowest allowed wheel-centre height
-  float maxWheelUp = 0;     // highest allowed wheel-centre height
+  float motor = 0;                // drive torque per driven wheel at full input, N m
+  float maxMotor = 0;             // top speed, m/s: the body's velocity is clamped to it
+  float spotrMotor = 0;           // drive torque per driven wheel while the sport key is held, N m
+  float steer = 0;                // front steer angle at full input, degrees
+  float brace = 0;                // service brake torque at full back input, N m
+  float maxBrace = 0;             // handbrake torque, N m
+  float m_Vertical = 0;           // this frame's "Vertical", -1 to 1
+  float m_Horizontal = 0;         // this frame's "Horizontal", -1 to 1
+  Key wheelUpKey;                 // raises the body (the wheel centres move down)
+  Key wheelDownKey;               // lowers the body (the wheel centres move up)
+  float speedWheelUp = 0;         // lift speed, local units per second
+  float maxminWheelUp = 0;        // tracked local height of the wheel centres
+  float minWheelUp = 0;           // lowest allowed wheel-centre height
+  float maxWheelUp = 0;           // highest allowed wheel-centre height
   Ref<SoundSource> wheelUpSound;  // sound of the lift
   ClipRef clip1;                  // played while a lift key is pressed
   ClipRef clip2;                  // played once when a lift key is released
-  Key sportMotor;     // sport key, active while held
-  Key braceKeye;      // handbrake key, active while held
-  Key headlightsKey;  // headlights toggle
-  Key trunSignalKey;  // turn-signal toggle
+  Key sportMotor;                 // sport key, active while held
+  Key braceKeye;                  // handbrake key, active while held
+  Key headlightsKey;              // headlights toggle
+  Key trunSignalKey;              // turn-signal toggle
   float T = 0;  // holding brake torque on the rear wheels at standstill without input, N m
   float M = 0;  // drag brake torque on the rear wheels when rolling without input, N m
   Ref<LightSource> reversBL;  // reversing lamps
   Ref<LightSource> reversBR;
-  Ref<LightSource> braceBL;   // brake lamps
+  Ref<LightSource> braceBL;  // brake lamps
   Ref<LightSource> braceBR;
   std::vector<Ref<LightSource>> headlights;  // headlamps
   std::vector<Ref<LightSource>> trunSignal;  // turn-signal lamps
-  Ref<MeshRenderer> matLight;  // the lamp renderer; its material's "_EMISSION" follows the headlights
+  Ref<MeshRenderer>
+      matLight;  // the lamp renderer; its material's "_EMISSION" follows the headlights
   Ref<SoundSource> headlightsSound;  // played on every headlight toggle
   Ref<SoundSource> trunSignalSound;  // played when the signal starts, stopped when it ends
   Ref<SoundSource> motorSound;       // engine loop; its pitch follows the wheels
-  Ref<UiImage> turnSignalIm;      // turn-signal indicator
-  Ref<UiImage> lightIm;           // headlight indicator
-  Ref<UiImage> brakeIm;           // handbrake indicator
-  Ref<UiImage> connectedImGreen;  // shown while a trailer that can be coupled is above rayTruck
-  Ref<UiText> speedTruck;         // speed readout, km/h
-  Ref<Node> rayTruck;             // origin of the coupling probe (the coupling point)
+  Ref<UiImage> turnSignalIm;         // turn-signal indicator
+  Ref<UiImage> lightIm;              // headlight indicator
+  Ref<UiImage> brakeIm;              // handbrake indicator
+  Ref<UiImage> connectedImGreen;     // shown while a trailer that can be coupled is above rayTruck
+  Ref<UiText> speedTruck;            // speed readout, km/h
+  Ref<Node> rayTruck;                // origin of the coupling probe (the coupling point)
   std::vector<Ref<TrailerLink>> trailerScript;  // the trailers this truck can tow
 
   void on_start() override;

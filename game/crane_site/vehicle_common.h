@@ -39,7 +39,9 @@ inline void show_speed(UiText* text, float speed) {
 inline void set_light(const Ref<LightSource>& light, bool on) {
   if (light) light->set_enabled(on);
 }
-inline bool light_on(const Ref<LightSource>& light) { return light && light->enabled(); }
+inline bool light_on(const Ref<LightSource>& light) {
+  return light && light->enabled();
+}
 inline void set_color(const Ref<UiImage>& image, Color c) {
   if (image) image->color = c;
 }
@@ -47,7 +49,9 @@ inline void show(const Ref<UiImage>& image, bool shown) {
   if (image) image->set_enabled(shown);
 }
 
-inline float rpm_of(const Ref<Wheel>& w) { return w ? w->rpm() : 0.0f; }
+inline float rpm_of(const Ref<Wheel>& w) {
+  return w ? w->rpm() : 0.0f;
+}
 inline void set_motor(const Ref<Wheel>& w, float torque) {
   if (w) w->motor_torque = torque;
 }

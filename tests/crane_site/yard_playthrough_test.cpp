@@ -1,0 +1,183 @@
+// Play-throughs of the scene "yard" with timelines: the truck and the carrier driving as the
+// README's demos show them, and the same run twice giving the same state.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/game_setup.h"
+#include "engine/input/timeline.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/wheel.h"
+#include "engine/serial/scene_file.h"
+#include "game/crane_site/orv_compact_car.h"
+#include "game/crane_site/orv_truck_controller.h"
+
+namespace gw::test {
+namespace {
+
+// The yard with a timeline, stepped at 60 frames per second as the headless run does.
+class YardRun {
+ public:
+  explicit YardRun(const std::string& timeline, const std::string& origin = "test timeline") {
+    GameOptions options;
+    options.memory_store = true;
+    engine_ = make_game_engine(options);
+    Timeline t = Timeline::parse(timeline, origin);
+    t.check_names();
+    player_ = std::make_unique<TimelinePlayer>(std::move(t));
+    engine_->load_scene_now("yard");
+    player_->install(*engine_);
+  }
+  static std::string file(const std::string& name) {
+    std::ifstream in(asset_dir() / "timelines" / name);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  void frame() {
+    engine_->frame(1.0f / 60);
+    ASSERT_EQ(player_->failed(), "");
+  }
+  void until(double seconds) {
+    while (engine_->time().time < seconds - 1e-6) frame();
+  }
+  double now() const { return engine_->time().time; }
+  template <class T>
+  T& get(const char* path) {
+    auto* t = dynamic_cast<T*>(find_component_path(*engine_, path));
+    if (!t) throw std::runtime_error(std::string("nothing at ") + path);
+    return *t;
+  }
+  Node& node(const char* path) { return *engine_->find_path(path); }
+  bool lit(const char* path) { return get<LightSource>(path).enabled(); }
+  nlohmann::json dump(const char* path) { return dump_path(*engine_, path); }
+
+ private:
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<TimelinePlayer> player_;
+};
+
+float speed(RigidBody& b) {
+  return glm::length(b.velocity());
+}
+
+TEST(YardTruck, full_throttle_for_three_seconds_drives_along_z_and_the_readout_is_km_per_hour) {
+  YardRun run("0.0 axis Vertical 1\n");
+  RigidBody& body = run.get<RigidBody>("Truck#RigidBody");
+  const Vec3 start = run.node("Truck").position();
+  run.until(3.0);
+  const Vec3 moved = run.node("Truck").position() - start;
+  EXPECT_GT(moved.z, 6.0f);
+  EXPECT_NEAR(moved.x, 0, 0.05f);
+  EXPECT_GT(body.velocity().z, 4.5f);
+  const int kmh = static_cast<int>(speed(body) * 3.6f);
+  EXPECT_EQ(run.get<UiText>("CanvasTruck/Speed#UiText").text, std::to_string(kmh));
+  EXPECT_GT(kmh, 15);
+}
+
+TEST(YardTruck, back_input_from_a_forward_roll_lights_the_brake_lamps_stops_and_reverses) {
+  YardRun run("0.0 axis Vertical 1\n3.0 axis Vertical -1\n");
+  RigidBody& body = run.get<RigidBody>("Truck#RigidBody");
+  run.until(3.1);
+  ASSERT_GT(body.velocity().z, 3.0f);
+  EXPECT_TRUE(run.lit("Truck/Lamps/BrakeL#LightSource"));
+  EXPECT_TRUE(run.lit("Truck/Lamps/BrakeR#LightSource"));
+  EXPECT_FALSE(run.lit("Truck/Lamps/ReverseL#LightSource"));
+  float slowest = 100;
+  while (run.now() < 7.0) {
+    run.frame();
+    slowest = std::min(slowest, std::abs(body.velocity().z));
+  }
+  EXPECT_LT(slowest, 0.2f);  // it came to a stop on the way
+  EXPECT_LT(body.velocity().z, -2.0f);
+  EXPECT_TRUE(run.lit("Truck/Lamps/ReverseL#LightSource"));
+  EXPECT_TRUE(run.lit("Truck/Lamps/ReverseR#LightSource"));
+  EXPECT_FALSE(run.lit("Truck/Lamps/BrakeL#LightSource"));
+}
+
+TEST(YardTruck, full_right_input_turns_it_to_the_right) {
+  YardRun run("0.0 axis Vertical 1\n0.0 axis Horizontal 1\n");
+  run.until(3.0);
+  const float yaw = run.node("Truck").euler_angles().y;
+  EXPECT_GT(yaw, 15.0f);
+  EXPECT_LT(yaw, 180.0f);
+  EXPECT_GT(run.node("Truck").position().x, 1.0f);
+}
+
+TEST(YardTruck, the_handbrake_holds_it) {
+  YardRun run("0.0 axis Vertical 1\n2.0 axis Vertical 0\n2.0 key down Space\n");
+  RigidBody& body = run.get<RigidBody>("Truck#RigidBody");
+  run.until(4.0);
+  const Vec3 held = run.node("Truck").position();
+  run.until(7.0);
+  EXPECT_LT(glm::length(run.node("Truck").position() - held), 0.005f);
+  EXPECT_LT(speed(body), 0.01f);
+  EXPECT_EQ(run.get<UiImage>("CanvasTruck/Brake#UiImage").color,
+            (Color{1, 64 / 255.0f, 64 / 255.0f, 245 / 255.0f}));
+}
+
+TEST(YardTruck, the_demo_never_exceeds_the_top_speed_after_a_frame_step) {
+  YardRun run(YardRun::file("truck-demo.txt"), "truck-demo.txt");
+  auto& truck = run.get<OrvTruckController>("Truck#OrvTruckController");
+  RigidBody& body = run.get<RigidBody>("Truck#RigidBody");
+  truck.maxMotor = 6;  // low enough for the sport key to reach it
+  float fastest = 0;
+  while (run.now() < 24) {
+    run.frame();
+    fastest = std::max(fastest, speed(body));
+  }
+  EXPECT_LE(fastest, 6.0f + 1e-4f);
+  EXPECT_GT(fastest, 5.9f);
+  EXPECT_LT(truck.maxminWheelUp, -0.1f);  // the demo raised the body and lowered it part-way
+}
+
+TEST(YardCarrier, the_third_axle_steers_opposite_to_the_first_two) {
+  YardRun run(YardRun::file("carrier-demo.txt"), "carrier-demo.txt");
+  run.until(9.0);  // forward and full right
+  auto& car = run.get<OrvCompactCar>("Carrier#OrvCompactCar");
+  ASSERT_EQ(car.m_Horizontal, 1);
+  EXPECT_EQ(run.get<Wheel>("Carrier/WColL1#Wheel").steer_angle, 25);
+  EXPECT_EQ(run.get<Wheel>("Carrier/WColR2#Wheel").steer_angle, 25);
+  EXPECT_EQ(run.get<Wheel>("Carrier/WColL3#Wheel").steer_angle, -15);
+  EXPECT_EQ(run.get<Wheel>("Carrier/WColR3#Wheel").steer_angle, -15);
+  const float yaw = run.node("Carrier").euler_angles().y;
+  run.until(10.0);
+  EXPECT_GT(run.node("Carrier").euler_angles().y, yaw);  // turning right
+  EXPECT_LE(speed(run.get<RigidBody>("Carrier#RigidBody")), car.maxMotor + 1e-4f);
+}
+
+TEST(YardCarrier, the_engine_pitch_settles_near_0_9708_at_rest_with_base_0_9) {
+  YardRun run("0.0 enable Truck#OrvTruckController off\n0.0 enable Carrier#OrvCompactCar on\n");
+  run.until(3.0);
+  auto& car = run.get<OrvCompactCar>("Carrier#OrvCompactCar");
+  EXPECT_EQ(car.pitchSoundCrane, 0.9f);
+  EXPECT_NEAR(run.get<SoundSource>("Carrier#SoundSource").pitch, 0.9708f, 1e-4f);
+}
+
+TEST(YardRuns, the_same_timeline_twice_gives_the_same_dump) {
+  const char* paths[] = {"Truck",
+                         "Carrier",
+                         "Truck#RigidBody",
+                         "Truck#OrvTruckController",
+                         "Truck/WheelColBR2#Wheel",
+                         "Carrier#RigidBody",
+                         "Carrier#OrvCompactCar",
+                         "Carrier/WColL3#Wheel",
+                         "CanvasTruck/Speed#UiText"};
+  for (const char* demo : {"truck-demo.txt", "carrier-demo.txt"}) {
+    std::string dumps[2];
+    for (std::string& out : dumps) {
+      YardRun run(YardRun::file(demo), demo);
+      run.until(20.0);
+      nlohmann::json j;
+      for (const char* p : paths) j[p] = run.dump(p);
+      out = j.dump();
+    }
+    EXPECT_EQ(dumps[0], dumps[1]) << demo;
+  }
+}
+
+}  // namespace
+}  // namespace gw::test
