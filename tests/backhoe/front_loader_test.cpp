@@ -1,4 +1,5 @@
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio.h"
@@ -59,6 +60,9 @@ TEST(FrontArrow, JoystickDeadZonesAreStrict) {
     EXPECT_NEAR(r.arm_angle(), c.arm, 1e-5f) << c.stick.x << ", " << c.stick.y;
     EXPECT_NEAR(r.plate_angle(), c.plate, 1e-5f) << c.stick.x << ", " << c.stick.y;
     EXPECT_FLOAT_EQ(r.sound->pitch, c.pitch) << c.stick.x << ", " << c.stick.y;
+    // The poses are written every frame, moved or not: the arm leaves its scene pose for armRot.
+    EXPECT_LT(rotation_gap(r.arm->local_rotation(), euler(Vec3(c.arm, 0, 0))), 1e-6f)
+        << c.stick.x << ", " << c.stick.y;
   }
 }
 
@@ -118,17 +122,27 @@ TEST(FrontArrow, RangesSetTheWrongWayRoundAreSwappedAfterTheJoystickSteps) {
   EXPECT_EQ(state(*det.front, "maxDetAngle"), 5);
 }
 
-TEST(FrontArrow, BothArmKeysStepPositiveWhileAllowedThenNegative) {
-  LoaderRig r;
-  r.front->maxArmAngle = 3.5f;
-  r.hold("F"), r.hold("DownArrow"), r.hold("UpArrow");
-  std::vector<float> seen;
-  for (int i = 0; i < 6; ++i) {
-    r.frame();
-    seen.push_back(r.arm_angle());
+TEST(FrontArrow, BothDirectionKeysStepPositiveWhileAllowedThenNegative) {
+  struct Case {
+    const char* part;
+    std::vector<const char*> keys;
+    std::vector<float> expected;  // after each frame
+  };
+  const std::vector<Case> cases = {
+      {"arm", {"F", "DownArrow", "UpArrow"}, {1, 2, 3, 2, 3, 2}},
+      {"plate", {"G", "S", "W"}, {2, 4, 6, 4, 6, 4}},
+  };
+  for (const Case& c : cases) {
+    LoaderRig r;
+    r.front->maxArmAngle = 3.5f;
+    r.front->maxPlateAngle = 7;
+    for (const char* k : c.keys) r.hold(k);
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+      r.frame();
+      const float got = c.part[0] == 'a' ? r.arm_angle() : r.plate_angle();
+      EXPECT_NEAR(got, c.expected[i], 1e-5f) << c.part << " frame " << i;
+    }
   }
-  const std::vector<float> expected = {1, 2, 3, 2, 3, 2};
-  for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], expected[i], 1e-5f) << i;
 }
 
 TEST(FrontArrow, ADirectionKeyReleaseSetsThePitchAfterTheFramesSteps) {
@@ -146,6 +160,18 @@ TEST(FrontArrow, ADirectionKeyReleaseSetsThePitchAfterTheFramesSteps) {
   r.release("G");
   r.frame();
   EXPECT_FLOAT_EQ(r.sound->pitch, 1.14f);
+  // Each of the four direction keys rests the pitch when released.
+  for (const char* chord : {"F DownArrow", "F UpArrow", "G S", "G W"}) {
+    LoaderRig each;
+    const std::string keys = chord;
+    const std::string enabling = keys.substr(0, 1), direction = keys.substr(2);
+    each.hold(enabling), each.hold(direction);
+    each.frame();
+    EXPECT_FLOAT_EQ(each.sound->pitch, 1.14f) << chord;
+    each.release(direction);
+    each.frame();
+    EXPECT_FLOAT_EQ(each.sound->pitch, 1.0f) << chord;
+  }
 }
 
 TEST(FrontArrow, ButtonsAreOverwrittenByTheJoystickAndTheSliderStepsThePlate) {
@@ -207,6 +233,12 @@ TEST(FrontBucket, TiltIsClampedAndBothKeysMeetOneStepBelowTheTop) {
   r.release("DownArrow");
   r.frame();
   EXPECT_FLOAT_EQ(r.shared->pitch, 1.0f);
+  // A range set the wrong way round is not swapped: the lower bound is tested first and wins.
+  BucketRig inverted;
+  inverted.bucket->minValue = 20, inverted.bucket->maxValue = -20;
+  inverted.hold("H"), inverted.hold("DownArrow");
+  inverted.frame();
+  EXPECT_EQ(inverted.tilt(), 20.0f);
 }
 
 TEST(FrontBucket, AnAxisOutsideZeroToTwoRewritesTheTargetUnchanged) {

@@ -126,6 +126,12 @@ TEST(Cabin, AZeroAngleFlipsTheFlagAndPlaysButTurnsNothing) {
   EXPECT_EQ(state(*r.cabin, "c"), false);
   EXPECT_EQ(r.sound->one_shot_count(), 1);
   EXPECT_LT(rotation_gap(r.part[2]->local_rotation(), r.start[2]), 1e-6f);
+  // A key held on toggles once, on the frame it goes down.
+  r.frame();
+  r.hold("Alpha3");
+  r.frames(3);
+  EXPECT_EQ(state(*r.cabin, "c"), true);
+  EXPECT_EQ(r.sound->one_shot_count(), 2);
 }
 
 TEST(Cabin, AFrameLongEnoughPutsEveryPartExactlyOnItsTarget) {

@@ -18,7 +18,7 @@
 #include "engine/serial/scene_file.h"
 #include "engine/ui/ui.h"
 #include "game/machines/excavator_script.h"
-#include "tests/excavator/allocation_count.h"
+#include "bench/alloc_counter.h"
 
 namespace gw {
 namespace {
@@ -161,9 +161,9 @@ TEST_F(ExcavatorScene, ASteadyStateFrameAllocatesNothing) {
   button("BoomDown").press();
   button("Dig").press();
   run(1);
-  testing::start_counting_allocations();
+  const bench::AllocationCount before = bench::allocations();
   run(2);
-  EXPECT_EQ(testing::stop_counting_allocations(), 0u);
+  EXPECT_EQ(bench::allocations() - before, 0u);
 }
 
 }  // namespace

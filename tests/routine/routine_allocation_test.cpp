@@ -1,28 +1,9 @@
 // Routines looping on waits must not touch the heap once started. This program counts every
-// allocation made through the global operator new while a check is on.
+// allocation made through the global operator new (bench/alloc_counter.h).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
+#include "bench/alloc_counter.h"
 #include "engine/routine/routine.h"
-
-namespace {
-bool counting = false;
-long allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
 
 namespace gw {
 namespace {
@@ -66,16 +47,15 @@ TEST(RoutineAllocation, LoopingOnWaitsAllocatesNothing) {
   // A routine that ends during the run: removing it must not shrink or regrow the lists.
   scheduler.start(3, "brief", short_lived());
 
-  counting = true;
+  const bench::AllocationCount before = bench::allocations();
   for (std::uint64_t frame = 1; frame <= 600; ++frame) {
     const double now = static_cast<double>(frame) / 60.0;
     scheduler.set_clock(frame, now);
     scheduler.resume_timed(frame, now);
     scheduler.resume_end_of_frame();
   }
-  counting = false;
 
-  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(bench::allocations() - before, 0u);
   EXPECT_EQ(saves, 600);
   EXPECT_GT(shifts, 100);
   EXPECT_EQ(scheduler.count(), 3u);

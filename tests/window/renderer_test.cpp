@@ -26,7 +26,7 @@
 #include "engine/ui/pointer.h"
 #include "engine/ui/ui.h"
 
-#include "allocation_counter.h"
+#include "bench/alloc_counter.h"
 
 namespace gw {
 namespace {
@@ -228,15 +228,13 @@ TEST_F(Renderer, SteadyFramesAllocateNothing) {
   LineStrip* line = strip->add<LineStrip>();
   line->points = {Vec3(-1, -1, 3), Vec3(0, 1, 3), Vec3(1, -1, 3)};
   for (int i = 0; i < 10; ++i) frame();
-  counting_allocations = true;
-  allocations = 0;
+  const gw::bench::AllocationCount before = gw::bench::allocations();
   for (int i = 0; i < 30; ++i) {
     line->set_point(1, Vec3(0, 1 + 0.01f * static_cast<float>(i), 3));
     engine->frame(1.0f / 60);
     SDL_GL_SwapWindow(display().window);
   }
-  counting_allocations = false;
-  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(gw::bench::allocations() - before, 0u);
 }
 
 }  // namespace
