@@ -553,7 +553,10 @@ void GlRenderer::draw_mesh(MeshRenderer& r, bool transparent_pass) {
     front_ccw_ = det < 0;
     glFrontFace(front_ccw_ ? GL_CCW : GL_CW);
   }
-  const Color emission = m.has("_EmissionColor") ? m.color("_EmissionColor") : Color{0, 0, 0, 0};
+  // Emission shows only while the material's "_EMISSION" keyword is on (lamps switch it).
+  const Color emission = m.keyword_enabled("_EMISSION") && m.has("_EmissionColor")
+                             ? m.color("_EmissionColor")
+                             : Color{0, 0, 0, 0};
   const Vec2 scale = m.main_texture_scale(), offset = m.main_texture_offset();
   glUniformMatrix4fv(lit_.model, 1, GL_FALSE, &model[0][0]);
   glUniformMatrix3fv(lit_.normal_matrix, 1, GL_FALSE, &normal_matrix[0][0]);

@@ -2,12 +2,14 @@
 #include "engine/serial/registry.h"
 #include "game/crane_site/orv_compact_car.h"
 #include "game/crane_site/orv_truck_controller.h"
+#include "game/crane_site/yard_controls.h"
 
 namespace gw {
 
 void register_vehicle_types(Registry& r) {
   r.add<OrvTruckController>("OrvTruckController");
   r.add<OrvCompactCar>("OrvCompactCar");
+  r.add<YardControls>("YardControls");
 }
 
 }  // namespace gw

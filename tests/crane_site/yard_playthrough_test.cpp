@@ -1,5 +1,5 @@
 // Play-throughs of the scene "yard" with timelines: the truck and the carrier driving as the
-// README's demos show them, and the same run twice giving the same state.
+// README's demos show them, the on-screen controls, and the same run twice giving the same state.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -154,6 +154,41 @@ TEST(YardCarrier, the_engine_pitch_settles_near_0_9708_at_rest_with_base_0_9) {
   auto& car = run.get<OrvCompactCar>("Carrier#OrvCompactCar");
   EXPECT_EQ(car.pitchSoundCrane, 0.9f);
   EXPECT_NEAR(run.get<SoundSource>("Carrier#SoundSource").pitch, 0.9708f, 1e-4f);
+}
+
+TEST(YardControls, the_buttons_drive_as_the_keys_do_and_hand_the_input_over) {
+  YardRun run(
+      "0.0 button CanvasTruck/Forward press\n"
+      "2.0 button CanvasTruck/Forward release\n"
+      "2.0 button CanvasTruck/Lights click\n"
+      "3.0 button CanvasYard/TakeCarrier click\n"
+      "3.5 button CanvasCompact/Forward press\n"
+      "5.5 button CanvasCompact/Forward release\n"
+      "6.0 button CanvasYard/TakeTruck click\n");
+  auto& truck = run.get<OrvTruckController>("Truck#OrvTruckController");
+  auto& car = run.get<OrvCompactCar>("Carrier#OrvCompactCar");
+  RigidBody& truck_body = run.get<RigidBody>("Truck#RigidBody");
+  RigidBody& car_body = run.get<RigidBody>("Carrier#RigidBody");
+  run.until(2.0);
+  EXPECT_GT(run.node("Truck").position().z, 2.0f);  // held like W
+  run.until(2.1);
+  EXPECT_TRUE(run.lit("Truck/Lamps/HeadL#LightSource"));  // tapped like L
+  run.until(3.1);
+  EXPECT_FALSE(truck.enabled());
+  EXPECT_FALSE(run.get<UiCanvas>("CanvasTruck#UiCanvas").enabled());
+  EXPECT_EQ(truck_body.constraints(), kFreezeAll);
+  EXPECT_TRUE(car.enabled());
+  EXPECT_TRUE(run.get<UiCanvas>("CanvasCompact#UiCanvas").enabled());
+  const Vec3 parked = run.node("Truck").position();
+  const float car_z = run.node("Carrier").position().z;
+  run.until(5.5);
+  EXPECT_GT(run.node("Carrier").position().z, car_z + 1.0f);
+  EXPECT_LT(glm::length(run.node("Truck").position() - parked), 0.01f);
+  run.until(6.1);
+  EXPECT_TRUE(truck.enabled());
+  EXPECT_FALSE(car.enabled());
+  EXPECT_EQ(truck_body.constraints(), kFreezeNone);
+  EXPECT_EQ(car_body.constraints(), kFreezeAll);
 }
 
 TEST(YardRuns, the_same_timeline_twice_gives_the_same_dump) {
