@@ -16,7 +16,9 @@ namespace gw {
 
 namespace {
 
-constexpr int kMaxLights = 8;
+// Point and spot lights drawn at once; with more live, the nearest to the camera. A truck with
+// every lamp burning has ten.
+constexpr int kMaxLights = 32;
 
 constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
@@ -38,7 +40,8 @@ void main() {
 }
 )";
 
-constexpr const char* kLitFragment = R"(#version 330 core
+// Follows "#version 330 core" and "#define MAX_LIGHTS n".
+constexpr const char* kLitFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
@@ -52,9 +55,9 @@ uniform vec3 u_sun_color;
 uniform vec3 u_ambient_sky;
 uniform vec3 u_ambient_ground;
 uniform int u_light_count;
-uniform vec4 u_light_position[8];   // xyz, range
-uniform vec4 u_light_color[8];      // rgb times intensity, w: cosine of the spot's half angle (-2: point)
-uniform vec3 u_light_direction[8];  // spots: the way they shine
+uniform vec4 u_light_position[MAX_LIGHTS];   // xyz, range
+uniform vec4 u_light_color[MAX_LIGHTS];      // rgb times intensity, w: cosine of the spot's half angle (-2: point)
+uniform vec3 u_light_direction[MAX_LIGHTS];  // spots: the way they shine
 uniform vec3 u_eye;
 uniform vec3 u_fog_color;
 uniform vec2 u_fog_range;  // start, end (squared metres)
@@ -113,6 +116,15 @@ void main() {
 const Vec3 kZenith(0.30f, 0.50f, 0.82f), kHorizon(0.78f, 0.85f, 0.92f),
     kGround(0.42f, 0.40f, 0.36f);
 
+// A driver's log on one line, as every error of the player is.
+std::string one_line(const char* log) {
+  std::string s(log);
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  for (std::size_t at = s.find('\n'); at != std::string::npos; at = s.find('\n', at))
+    s.replace(at, 1, "; ");
+  return s;
+}
+
 GLuint compile(GLenum kind, const char* source, const char* what) {
   GLuint s = glCreateShader(kind);
   glShaderSource(s, 1, &source, nullptr);
@@ -122,7 +134,8 @@ GLuint compile(GLenum kind, const char* source, const char* what) {
   if (!ok) {
     char log[2048];
     glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    throw std::runtime_error(std::string("play: the ") + what + " shader does not build: " + log);
+    throw std::runtime_error(std::string("play: the ") + what +
+                             " shader does not build: " + one_line(log));
   }
   return s;
 }
@@ -141,7 +154,8 @@ GLuint link(const char* vertex, const char* fragment, const char* what) {
   if (!ok) {
     char log[2048];
     glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    throw std::runtime_error(std::string("play: the ") + what + " shader does not link: " + log);
+    throw std::runtime_error(std::string("play: the ") + what +
+                             " shader does not link: " + one_line(log));
   }
   return p;
 }
@@ -206,7 +220,9 @@ GlRenderer::~GlRenderer() {
 
 void GlRenderer::build_programs() {
   Program& p = lit_;
-  p.id = link(kLitVertex, kLitFragment, "mesh");
+  const std::string fragment =
+      "#version 330 core\n#define MAX_LIGHTS " + std::to_string(kMaxLights) + "\n" + kLitFragment;
+  p.id = link(kLitVertex, fragment.c_str(), "mesh");
   auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
   p.model = at("u_model");
   p.view_projection = at("u_view_projection");
@@ -465,6 +481,7 @@ void GlRenderer::upload_lights() {
   Vec3 sun_color(0.85f, 0.83f, 0.78f);
   Vec4 positions[kMaxLights], colors[kMaxLights];
   Vec3 directions[kMaxLights];
+  float distances[kMaxLights];  // squared, from the camera
   int count = 0;
   bool have_sun = false;
   for (LightSource* l : LightSource::all()) {
@@ -475,16 +492,26 @@ void GlRenderer::upload_lights() {
       have_sun = true;
       sun_direction = glm::normalize(l->node().forward());
       sun_color = c;
-    } else if (count < kMaxLights) {
-      positions[count] = Vec4(l->node().position(), std::max(l->range, 0.01f));
-      const float cutoff =
-          l->type == LightType::Spot
-              ? std::cos(std::clamp(l->spot_angle, 1.0f, 179.0f) * 0.5f * kDegToRad)
-              : -2.0f;
-      colors[count] = Vec4(c, cutoff);
-      directions[count] = glm::normalize(l->node().forward());
+      continue;
+    }
+    const Vec3 at = l->node().position();
+    const Vec3 d = at - eye_;
+    const float distance = glm::dot(d, d);
+    // A free slot, else the farthest one when this light is nearer.
+    int slot = count;
+    if (count == kMaxLights) {
+      slot = static_cast<int>(std::max_element(distances, distances + kMaxLights) - distances);
+      if (distances[slot] <= distance) continue;
+    } else {
       ++count;
     }
+    positions[slot] = Vec4(at, std::max(l->range, 0.01f));
+    const float cutoff = l->type == LightType::Spot
+                             ? std::cos(std::clamp(l->spot_angle, 1.0f, 179.0f) * 0.5f * kDegToRad)
+                             : -2.0f;
+    colors[slot] = Vec4(c, cutoff);
+    directions[slot] = glm::normalize(l->node().forward());
+    distances[slot] = distance;
   }
   const Vec3 sky = kZenith * 0.55f + Vec3(0.12f), ground = kGround * 0.6f;
   glUniform3fv(lit_.sun_direction, 1, &sun_direction[0]);

@@ -5,8 +5,9 @@
 // Per camera, in depth order (the engine's RenderPass, so that before-render callbacks run exactly
 // as in a headless run): its target (the window, or a render texture), its viewport, its clear
 // mode, then its opaque meshes, its line strips and last its transparent meshes back to front.
-// Lighting: one directional light (the scene's first, else a default sun from above), up to eight
-// point and spot lights, a sky-tinted ambient term and the material's emission.
+// Lighting: one directional light (the scene's first, else a default sun from above), up to 32
+// point and spot lights (the nearest to the camera when more are on), a sky-tinted ambient term
+// and the material's emission.
 //
 // A screen camera's projection uses the window's aspect, as a phone's does; its own `aspect`
 // field is left as the scene set it.

@@ -233,10 +233,15 @@ int play(const PlayOptions& o) {
   bool quit = false;
   for (long f = 0; !quit && (frames < 0 || f < frames); ++f) {
     SDL_Event e;
+    devices.start_frame_events(engine->input());
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) quit = true;
       devices.handle(e, engine->input());
     }
+    // A minimised window shows nothing: a real-time run idles between its frames instead of
+    // spinning through them.
+    if (!scripted && (SDL_GetWindowFlags(w.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)))
+      SDL_WaitEventTimeout(nullptr, 50);
     const auto now = Clock::now();
     const float dt = scripted ? kScriptedStep : std::chrono::duration<float>(now - last).count();
     last = now;

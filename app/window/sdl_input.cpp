@@ -173,22 +173,64 @@ Vec2 SdlInput::to_input(float x, float y) const {
 
 int SdlInput::touch_slot(SDL_FingerID finger, bool claim) {
   for (std::size_t i = 0; i < fingers_.size(); ++i)
-    if (finger_used_[i] && fingers_[i] == finger) return static_cast<int>(i);
+    if (slots_[i] == Slot::Held && fingers_[i] == finger) return static_cast<int>(i);
   if (!claim) return -1;
+  // A slot whose finger went up this frame stays taken: the engine reports that touch's end in
+  // the coming frame, and a new touch under the same id would be lost in it.
   for (std::size_t i = 0; i < fingers_.size(); ++i)
-    if (!finger_used_[i]) {
-      finger_used_[i] = true;
+    if (slots_[i] == Slot::Free) {
+      slots_[i] = Slot::Held;
       fingers_[i] = finger;
       return static_cast<int>(i);
     }
   return -1;
 }
 
+void SdlInput::start_frame_events(Input& input) {
+  for (std::size_t code = 1; code < kKeyCount; ++code)
+    if (keys_up_due_[code]) input.set_key(Key{static_cast<std::uint16_t>(code)}, false);
+  keys_up_due_.reset();
+  keys_down_now_.reset();
+  for (int b = 0; b < 3; ++b)
+    if (buttons_up_due_[static_cast<std::size_t>(b)]) input.set_mouse_button(b, false);
+  buttons_up_due_ = {};
+  buttons_down_now_ = {};
+  for (Slot& s : slots_)
+    if (s == Slot::Ended) s = Slot::Free;
+}
+
+void SdlInput::report_key(Key k, bool down, Input& input) {
+  if (!k || k.code >= kKeyCount) return;
+  if (down) {
+    keys_down_now_[k.code] = true;
+    keys_up_due_[k.code] = false;
+    input.set_key(k, true);
+  } else if (keys_down_now_[k.code]) {
+    keys_up_due_[k.code] = true;  // held for the coming frame, let go in the next
+  } else {
+    input.set_key(k, false);
+  }
+}
+
+void SdlInput::report_mouse_button(int b, bool down, Input& input) {
+  const auto i = static_cast<std::size_t>(b);
+  if (down) {
+    buttons_down_now_[i] = true;
+    buttons_up_due_[i] = false;
+    input.set_mouse_button(b, true);
+  } else if (buttons_down_now_[i]) {
+    buttons_up_due_[i] = true;
+  } else {
+    input.set_mouse_button(b, false);
+  }
+  report_key(keys::named(b == 0 ? "Mouse0" : b == 1 ? "Mouse1" : "Mouse2"), down, input);
+}
+
 void SdlInput::handle(const SDL_Event& e, Input& input) {
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (!e.key.repeat) input.set_key(key(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+      if (!e.key.repeat) report_key(key(e.key.keysym.scancode), e.type == SDL_KEYDOWN, input);
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID)
@@ -202,10 +244,7 @@ void SdlInput::handle(const SDL_Event& e, Input& input) {
       input.set_mouse_position(
           to_input(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       const int b = engine_button(e.button.button);
-      if (b >= 0) {
-        input.set_mouse_button(b, down);
-        input.set_key(keys::named(b == 0 ? "Mouse0" : b == 1 ? "Mouse1" : "Mouse2"), down);
-      }
+      if (b >= 0) report_mouse_button(b, down, input);
       break;
     }
     case SDL_MOUSEWHEEL:
@@ -225,7 +264,7 @@ void SdlInput::handle(const SDL_Event& e, Input& input) {
         input.touch(slot, TouchPhase::Moved, at);
       } else {
         input.touch(slot, TouchPhase::Ended, at);
-        finger_used_[static_cast<std::size_t>(slot)] = false;
+        slots_[static_cast<std::size_t>(slot)] = Slot::Ended;
       }
       break;
     }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 
 #include "engine/input/input.h"
@@ -27,6 +28,10 @@ class SdlInput {
 
   // The engine key of an SDL key (code 0 when it has none).
   Key key(SDL_Scancode scancode) const;
+  // Call once a frame before handing over that frame's events. A key, mouse button or finger that
+  // went down and up among the last frame's events is let go now, so that the frame saw it down
+  // (a click or a tap shorter than a frame still presses).
+  void start_frame_events(Input& input);
   // Reports one event to `input`. Window size changes update the screen size.
   void handle(const SDL_Event& event, Input& input);
   // Reads the window's size again (start-up, resize).
@@ -36,13 +41,19 @@ class SdlInput {
   bool release_on_focus_loss = true;
 
  private:
+  enum class Slot : std::uint8_t { Free, Held, Ended };  // Ended: free from the next frame on
   int touch_slot(SDL_FingerID finger, bool claim);
   Vec2 to_input(float window_x, float window_y) const;
+  void report_key(Key key, bool down, Input& input);
+  void report_mouse_button(int button, bool down, Input& input);
 
   SDL_Window* window_;
   std::array<Key, SDL_NUM_SCANCODES> keys_{};
   std::array<SDL_FingerID, 10> fingers_{};
-  std::array<bool, 10> finger_used_{};
+  std::array<Slot, 10> slots_{};
+  // Went down among this frame's events / released among them after that.
+  std::bitset<kKeyCount> keys_down_now_, keys_up_due_;
+  std::array<bool, 3> buttons_down_now_{}, buttons_up_due_{};
   Vec2 drawable_{1280, 720};
   Vec2 pixels_per_point_{1, 1};
   SDL_Sensor* accelerometer_ = nullptr;

@@ -107,7 +107,7 @@ ImFont* UiPainter::font_for(float size) const {
 }
 
 void UiPainter::text_in(ImDrawList& d, Rect r, const char* text, float size, unsigned color,
-                        float align_x, bool fit) {
+                        float align_x, bool fit, bool shadow) {
   if (!text || !*text || size <= 0.5f) return;
   const char* end = text + std::strlen(text);
   ImFont* font = font_for(size);
@@ -143,11 +143,18 @@ void UiPainter::text_in(ImDrawList& d, Rect r, const char* text, float size, uns
   }
   if (fit && static_cast<float>(lines) * size > height) size = height / static_cast<float>(lines);
   float y = (r.y0 + r.y1 - static_cast<float>(lines) * size) * 0.5f;
+  const ImVec4 c = ImGui::ColorConvertU32ToFloat4(color);
+  shadow = shadow && c.x * 0.3f + c.y * 0.6f + c.z * 0.1f > 0.5f;
+  const ImU32 shadow_color = ImGui::ColorConvertFloat4ToU32(ImVec4(0, 0, 0, c.w * 0.6f));
+  const float offset = std::max(1.0f, size * 0.06f);
   for (const char* s = text; s < end; y += size) {
     const char* line_end;
     const char* next = next_line(s, line_end);
     const float w = font->CalcTextSizeA(size, FLT_MAX, 0, s, line_end).x;
-    d.AddText(font, size, ImVec2(r.x0 + (width - w) * align_x, y), color, s, line_end);
+    const ImVec2 at(r.x0 + (width - w) * align_x, y);
+    if (shadow)
+      d.AddText(font, size, ImVec2(at.x + offset, at.y + offset), shadow_color, s, line_end);
+    d.AddText(font, size, at, color, s, line_end);
     s = next;
   }
 }
@@ -209,7 +216,7 @@ void UiPainter::draw(ImDrawList& d, UiWidget& w, const PointerRouter* router,
     }
   } else if (auto* text = dynamic_cast<UiText*>(&w)) {
     text_in(d, r, text->text.c_str(), points(static_cast<float>(text->font_size) * k),
-            col(text->color), 0.5f, false);
+            col(text->color), 0.5f, false, true);
   } else if (auto* button = dynamic_cast<UiButton*>(&w)) {
     const bool down = held || button->held();
     const Color face = down ? lighter(button->color, 0.3f) : button->color;

@@ -36,9 +36,10 @@ class UiPainter {
   };
   Rect to_points(Vec4 rect) const;
   float points(float pixels) const { return pixels / pixels_per_point_; }
-  // Text in a rectangle, lines broken to its width; `fit` shrinks it until it fits (labels).
+  // Text in a rectangle, lines broken to its width; `fit` shrinks it until it fits (labels);
+  // `shadow` puts a dark shadow under light letters, for texts straight over the 3D view.
   void text_in(ImDrawList& d, Rect r, const char* text, float size, unsigned color, float align_x,
-               bool fit);
+               bool fit, bool shadow = false);
   ImFont* font_for(float size) const;
   void draw(ImDrawList& d, UiWidget& w, const PointerRouter* router, GlRenderer& renderer);
 

@@ -1,5 +1,5 @@
-// The window player's parts that need no display: the primitive meshes, the PNG writer and the
-// key table.
+// The window player's parts that need no display: the primitive meshes, the PNG writer, the key
+// table and the way SDL's events reach the engine's input.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -7,6 +7,7 @@
 #include "app/window/meshes.h"
 #include "app/window/png.h"
 #include "app/window/sdl_input.h"
+#include "engine/input/input.h"
 #include "engine/input/keys.h"
 #include "png_reader.h"
 
@@ -98,6 +99,114 @@ TEST(WindowKeys, EverySdlKeyStandsForOneEngineKey) {
        {"W", "A", "S", "D", "Q", "E", "F", "Tab", "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
         "Space", "RightShift", "KeypadMultiply", "Minus", "Equals"})
     EXPECT_TRUE(seen.count(k)) << k;
+}
+
+}  // namespace
+}  // namespace gw
+
+namespace gw {
+namespace {
+
+SDL_Event mouse_button_event(bool down, int x, int y) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+SDL_Event key_event(bool down, SDL_Scancode code) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.keysym.scancode = code;
+  return e;
+}
+
+SDL_Event finger_event(Uint32 type, SDL_FingerID finger, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = finger;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+// One frame of the player's loop: this frame's events, then the engine's input edges.
+void frame_with(SdlInput& devices, Input& in, std::initializer_list<SDL_Event> events) {
+  devices.start_frame_events(in);
+  for (const SDL_Event& e : events) devices.handle(e, in);
+  in.begin_frame(1.0f / 60);
+}
+
+TEST(WindowEvents, AClickOrAKeyTapWithinOneFrameIsDownOneFrameAndUpTheNext) {
+  struct Case {
+    const char* name;
+    SDL_Event down, up;
+    bool (*is_down)(const Input&), (*is_held)(const Input&), (*is_up)(const Input&);
+  } cases[] = {
+      {"mouse click", mouse_button_event(true, 100, 20), mouse_button_event(false, 100, 20),
+       [](const Input& in) { return in.mouse_button_down(0); },
+       [](const Input& in) { return in.mouse_button(0); },
+       [](const Input& in) { return in.mouse_button_up(0); }},
+      {"key tap", key_event(true, SDL_SCANCODE_TAB), key_event(false, SDL_SCANCODE_TAB),
+       [](const Input& in) { return in.key_down(keys::named("Tab")); },
+       [](const Input& in) { return in.key(keys::named("Tab")); },
+       [](const Input& in) { return in.key_up(keys::named("Tab")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SdlInput devices(nullptr);
+    Input in;
+    frame_with(devices, in, {c.down, c.up});
+    EXPECT_TRUE(c.is_down(in));
+    EXPECT_TRUE(c.is_held(in));
+    frame_with(devices, in, {});
+    EXPECT_TRUE(c.is_up(in));
+    EXPECT_FALSE(c.is_held(in));
+    // Down and up in frames of their own: released in the frame of the up.
+    frame_with(devices, in, {c.down});
+    EXPECT_TRUE(c.is_down(in));
+    frame_with(devices, in, {c.up});
+    EXPECT_TRUE(c.is_up(in));
+  }
+}
+
+TEST(WindowEvents, TheMouseIsReadInPixelsFromTheBottomLeft) {
+  SdlInput devices(nullptr);  // no window: 1280 x 720, one pixel a point
+  Input in;
+  frame_with(devices, in, {mouse_button_event(true, 100, 20)});
+  EXPECT_EQ(in.mouse_position(), Vec2(100, 700));
+  EXPECT_TRUE(in.key(keys::named("Mouse0")));
+}
+
+TEST(WindowEvents, FingersGetTouchesOfTheirOwnEvenWhenOneLiftsAsAnotherLands) {
+  SdlInput devices(nullptr);
+  Input in;
+  frame_with(devices, in,
+             {finger_event(SDL_FINGERDOWN, 71, 0.25f, 0.5f),
+              finger_event(SDL_FINGERDOWN, 72, 0.75f, 0.5f)});
+  ASSERT_EQ(in.touches().size(), 2u);
+  EXPECT_NE(in.touches()[0].id, in.touches()[1].id);
+  EXPECT_EQ(in.touches()[0].position, Vec2(320, 360));
+  // The first finger lifts and a third lands in the same frame, under SDL's id of the first.
+  frame_with(
+      devices, in,
+      {finger_event(SDL_FINGERUP, 71, 0.25f, 0.5f), finger_event(SDL_FINGERDOWN, 71, 0.5f, 0.25f)});
+  ASSERT_EQ(in.touches().size(), 3u);
+  int ended = 0, began = 0;
+  for (const Touch& t : in.touches()) {
+    if (t.phase == TouchPhase::Ended) {
+      ++ended;
+      EXPECT_EQ(t.position, Vec2(320, 360)) << "the lifted finger ends where it was";
+    }
+    if (t.phase == TouchPhase::Began) {
+      ++began;
+      EXPECT_EQ(t.position, Vec2(640, 540));
+    }
+  }
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(began, 1);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <imgui.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "app/window/gl_renderer.h"
+#include "app/window/sdl_input.h"
 #include "app/window/ui_painter.h"
 #include "engine/input/input.h"
 #include "engine/render/render.h"
@@ -32,6 +35,16 @@ namespace gw {
 namespace {
 
 constexpr int kWidth = 320, kHeight = 180;
+
+// Dear ImGui takes its memory through its own functions, not operator new: counted here.
+std::atomic<std::uint64_t> imgui_allocations{0};
+void* counted_imgui_alloc(std::size_t size, void*) {
+  imgui_allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size);
+}
+void imgui_free(void* p, void*) {
+  std::free(p);
+}
 
 // One X server, window, context and ImGui for the whole program.
 struct Display {
@@ -81,6 +94,7 @@ struct Display {
       failure = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
       return;
     }
+    ImGui::SetAllocatorFunctions(counted_imgui_alloc, imgui_free);
     ui = std::make_unique<UiPainter>(window, context);
   }
   ~Display() {
@@ -111,6 +125,10 @@ const char* kScene = R"({"nodes": [
   {"name": "Canvas", "components": [{"type": "UiCanvas"}], "children": [
     {"name": "Go", "components": [{"type": "UiButton", "anchor": "BottomLeft", "position": [100, 100],
       "size": [160, 80], "label": "Go"}]},
+    {"name": "Stop", "components": [{"type": "UiButton", "anchor": "BottomLeft", "position": [300, 100],
+      "size": [160, 80], "label": "Stop and wait"}]},
+    {"name": "Back", "components": [{"type": "UiButton", "anchor": "BottomLeft", "position": [500, 100],
+      "size": [160, 80], "label": "Back"}]},
     {"name": "Note", "components": [{"type": "UiText", "anchor": "Top", "position": [0, -40], "size": [600, 60],
       "text": "Kazı: ağır iş", "font_size": 30}]},
     {"name": "Stick", "components": [{"type": "OnScreenJoystick", "anchor": "BottomRight", "position": [-150, 150],
@@ -222,19 +240,113 @@ TEST_F(Renderer, ALightShinesOnlyWhileEnabled) {
   EXPECT_GT(lit, at(x, y)[1] + 40);
 }
 
+// A bigger window: the widgets keep their anchors, drawn and hit at the new size.
+TEST_F(Renderer, AResizedWindowKeepsTheLayoutAnchored) {
+  SDL_Window* window = display().window;
+  SdlInput devices(window);
+  Input& in = engine->input();
+  // Waits for the server to resize the window, handing its events to the input as the player does.
+  auto resize = [&](int w, int h) {
+    SDL_SetWindowSize(window, w, h);
+    int dw = 0, dh = 0;
+    for (int tries = 0; tries < 300 && (dw != w || dh != h); ++tries) {
+      SDL_Delay(10);
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) devices.handle(e, in);
+      SDL_GL_GetDrawableSize(window, &dw, &dh);
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) devices.handle(e, in);
+    return dw == w && dh == h;
+  };
+  const bool resized = resize(640, 360);
+  struct Restore {
+    decltype(resize)& to;
+    ~Restore() { to(kWidth, kHeight); }
+  } restore{resize};
+  if (!resized) GTEST_SKIP() << "the X server did not resize the window";
+  EXPECT_EQ(in.screen_size(), Vec2(640, 360));
+  // Go (BottomLeft [100, 100], 160 x 80) is now at (50, 50) from the bottom left; the joystick's
+  // knob (BottomRight [-150, 150]) at (565, 285) from the top left.
+  in.set_mouse_position(Vec2(50, 50));
+  in.set_mouse_button(0, true);
+  engine->frame(1.0f / 60);
+  std::vector<std::uint8_t> big(640 * 360 * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, 640, 360, GL_RGB, GL_UNSIGNED_BYTE, big.data());
+  SDL_GL_SwapWindow(window);
+  EXPECT_TRUE(engine->find_path("Canvas/Go")->get<UiButton>()->held());
+  const std::uint8_t* knob = &big[static_cast<std::size_t>(((359 - 285) * 640 + 565) * 3)];
+  EXPECT_GT(int{knob[0]}, 180);
+  in.set_mouse_button(0, false);
+}
+
+// A truck with its headlights, signal, brake and reversing lamps on burns ten lamps; a scene may
+// burn more than the renderer takes, and then the nearest to the camera shine. Either way the lamp
+// in front of the box, switched on last, lights it.
+TEST_F(Renderer, TheNearestLampsShineWhenManyAreOn) {
+  engine->find_path("Sun")->get<LightSource>()->set_enabled(false);
+  int x = 0, y = 0;
+  project(Vec3(0, 0, 3.5f), x, y);
+  frame();
+  const int dark = at(x, y)[1];
+  for (int others : {9, 40}) {
+    SCOPED_TRACE(std::to_string(others) + " lamps far away");
+    engine->enter_scene(load_scene_json(*engine, "t", kScene, "renderer_test"));
+    engine->find_path("Sun")->get<LightSource>()->set_enabled(false);
+    Scene& s = *engine->active_scene();
+    for (int i = 0; i < others; ++i) {  // 30 m behind the camera, reaching nothing in view
+      Node* far = s.create_node("Far");
+      far->set_position(Vec3(static_cast<float>(i % 8), 0, -30));
+      LightSource* l = far->add<LightSource>();
+      l->type = LightType::Point;
+      l->range = 1;
+    }
+    Node* lamp = s.create_node("Lamp");
+    lamp->set_position(Vec3(0, 0, 2));
+    LightSource* l = lamp->add<LightSource>();
+    l->type = LightType::Point;
+    l->range = 5;
+    l->intensity = 2;
+    frame();
+    EXPECT_GT(int{at(x, y)[1]}, dark + 40);
+  }
+}
+
+// The 3D pass, the pointer routing and the widget pass with a canvas of buttons, one held by the
+// mouse, one pressed from code, and the joystick dragged by a touch at the same time.
 TEST_F(Renderer, SteadyFramesAllocateNothing) {
-  engine->find_path("Canvas/Go")->get<UiButton>()->press();
+  engine->find_path("Canvas/Stop")->get<UiButton>()->press();
   Node* strip = engine->active_scene()->create_node("Strip");
   LineStrip* line = strip->add<LineStrip>();
   line->points = {Vec3(-1, -1, 3), Vec3(0, 1, 3), Vec3(1, -1, 3)};
-  for (int i = 0; i < 10; ++i) frame();
+  // At 320 x 180 the canvas is a quarter size: Go's centre is (25, 25), the stick's (282.5, 37.5).
+  Input& in = engine->input();
+  in.set_mouse_position(Vec2(25, 25));
+  in.set_mouse_button(0, true);
+  in.touch(0, TouchPhase::Began, Vec2(282.5f, 37.5f));
+  auto drag = [&](int i) {
+    in.touch(0, TouchPhase::Moved, Vec2(282.5f + static_cast<float>(i % 16), 30.0f));
+  };
+  for (int i = 0; i < 10; ++i) {
+    drag(i);
+    frame();
+  }
+  ASSERT_TRUE(engine->find_path("Canvas/Go")->get<UiButton>()->held());
+  ASSERT_NE(in.joystick("dozer"), Vec2(0, 0));
   const gw::bench::AllocationCount before = gw::bench::allocations();
+  const std::uint64_t imgui_before = imgui_allocations.load();
+  ASSERT_GT(imgui_before, 0u) << "ImGui's allocations are not counted";
   for (int i = 0; i < 30; ++i) {
     line->set_point(1, Vec3(0, 1 + 0.01f * static_cast<float>(i), 3));
+    drag(i);
     engine->frame(1.0f / 60);
     SDL_GL_SwapWindow(display().window);
   }
   EXPECT_EQ(gw::bench::allocations() - before, 0u);
+  EXPECT_EQ(imgui_allocations.load() - imgui_before, 0u);
+  EXPECT_TRUE(engine->find_path("Canvas/Go")->get<UiButton>()->held());
 }
 
 }  // namespace

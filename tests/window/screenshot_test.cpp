@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -186,6 +187,35 @@ TEST_F(Screenshots, TheExcavatorDrivesForwardWhileItsButtonIsHeld) {
   expect_a_picture(after);
   EXPECT_GT(changed_pixels(before, after), 1280u * 720u / 100u);
   EXPECT_GT(white_pixels(before, 175, 465, 285, 495), 40);  // "Forward"
+}
+
+// A scene that cannot be played is refused in one line before any window opens (no X server is
+// offered, so an attempt to open one would say so instead), and the exit status says it failed.
+TEST_F(Screenshots, ASceneThatDoesNotLoadIsRefusedInOneLineBeforeAWindowOpens) {
+  fs::create_directories(dir_ / "scenes");
+  std::ofstream(dir_ / "scenes" / "unknown_type.json")
+      << R"({"nodes": [{"name": "A", "components": [{"type": "NoSuchComponent"}]}]})";
+  std::ofstream(dir_ / "scenes" / "cut_short.json") << R"({"nodes": [)";
+  struct Case {
+    const char* scene;
+    const char* says;
+  } cases[] = {
+      {"no_such_scene", "scene \"no_such_scene\" not found"},
+      {"unknown_type", "unknown component type \"NoSuchComponent\""},
+      {"cut_short", "invalid JSON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    const Outcome r = run(
+        "unset DISPLAY; SDL_VIDEODRIVER=x11 GROUNDWORK_ASSETS=" + quoted(dir_.string()) + " " +
+        quoted(GW_BINARY) + " play " + c.scene + " --store " + quoted((dir_ / "store").string()));
+    if (r.output.find("no window player") != std::string::npos)
+      GTEST_SKIP() << "this build has no window player (GW_WINDOW=OFF)";
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    EXPECT_EQ(r.output.find("cannot open a window"), std::string::npos) << r.output;
+  }
 }
 
 // The largest sample of a 32-bit float or 16-bit WAV file, 0 to 1 (-1 when it cannot be read).
