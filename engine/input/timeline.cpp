@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -50,6 +51,43 @@ bool parse_int(const std::string& s, int& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
+// A bound as a reader writes it: "-1", "0.5", "1e+06".
+std::string bound_text(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+// Whether `arg` is a value the operation's argument accepts (the same reading as the call).
+bool argument_fits(ArgKind kind, const nlohmann::json& arg) {
+  try {
+    LoadContext none{};
+    switch (kind) {
+      case ArgKind::None:
+        return arg.is_null();
+      case ArgKind::Bool: {
+        bool b = false;
+        Codec<bool>::read(arg, b, none);
+        return true;
+      }
+      case ArgKind::Int: {
+        int i = 0;
+        Codec<int>::read(arg, i, none);
+        return true;
+      }
+      case ArgKind::Float: {
+        float f = 0;
+        Codec<float>::read(arg, f, none);
+        return true;
+      }
+      case ArgKind::String:
+        return !arg.is_null();
+    }
+  } catch (const FieldError&) {
+  }
+  return false;
+}
+
 }  // namespace
 
 Timeline Timeline::parse(const std::string& text, const std::string& origin) {
@@ -91,8 +129,9 @@ Timeline Timeline::parse(const std::string& text, const std::string& origin) {
     if (w.empty()) continue;
     TimelineEvent e;
     e.line = line_no;
-    if (!parse_double(w[0], e.time) || e.time < 0)
-      fail("expected a time in seconds, got \"" + w[0] + "\"");
+    // At most a day of game time, as `run --seconds` takes.
+    if (!parse_double(w[0], e.time) || e.time < 0 || e.time > 86400)
+      fail("expected a time in seconds (0 to 86400), got \"" + w[0] + "\"");
     if (w.size() < 2) fail("missing verb after the time");
     const std::string& verb = w[1];
     auto need = [&](std::size_t n, const char* usage) {
@@ -102,8 +141,7 @@ Timeline Timeline::parse(const std::string& text, const std::string& origin) {
       double v = 0;
       if (!parse_double(w[i], v)) fail("expected a number, got \"" + w[i] + "\"");
       if (v < lo || v > hi)
-        fail("value " + w[i] + " is out of range " + std::to_string(lo).substr(0, 5) + ".." +
-             std::to_string(hi).substr(0, 5));
+        fail("value " + w[i] + " is out of range " + bound_text(lo) + ".." + bound_text(hi));
       return static_cast<float>(v);
     };
     auto integer = [&](std::size_t i, int lo, int hi) {
@@ -178,6 +216,7 @@ Timeline Timeline::parse(const std::string& text, const std::string& origin) {
       e.verb = TimelineVerb::Call;
       e.name = w[2];
       if (w.size() == 4) {
+        e.arg_text = w[3];
         double d = 0;
         int i = 0;
         if (w[3] == "true" || w[3] == "false")
@@ -270,6 +309,11 @@ void Timeline::check_names() const {
         fail("operation \"" + op + "\" takes no argument");
       if (o->arg != ArgKind::None && e.arg.is_null())
         fail("operation \"" + op + "\" needs an argument");
+      static constexpr const char* kWants[] = {"nothing", "true or false", "a whole number",
+                                               "a number", "a text"};
+      if (!argument_fits(o->arg, e.arg))
+        fail("operation \"" + op + "\" takes " + kWants[static_cast<int>(o->arg)] + ", got \"" +
+             e.arg_text + "\"");
     } else if (e.verb == TimelineVerb::Enable) {
       auto hash = e.name.find('#');
       if (hash != std::string::npos && !registry().find(e.name.substr(hash + 1)))
@@ -368,7 +412,11 @@ void TimelinePlayer::apply(Engine& engine, const TimelineEvent& e) {
       split_operation_path(e.name, p, ty, op);
       Component* c = find_component_path(engine, p + "#" + ty);
       if (!c) throw TimelineError("no " + ty + " at \"" + p + "\"");
-      c->type_info()->op(op)->call(*c, e.arg);
+      // The registry's entry, not the component's: a component added by code carries none.
+      const TypeInfo* info = registry().find(ty);
+      const OpInfo* o = info ? info->op(op) : nullptr;
+      if (!o) throw TimelineError("component " + ty + " has no operation \"" + op + "\"");
+      o->call(*c, o->arg == ArgKind::String ? nlohmann::json(e.arg_text) : e.arg);
       break;
     }
     case TimelineVerb::MouseAt:

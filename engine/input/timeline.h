@@ -64,9 +64,10 @@ struct TimelineEvent {
   Key key{};
   std::string name;  // axis, joystick, path
   Vec3 values{0, 0, 0};
-  int index = 0;       // mouse button, touch id, dropdown index
-  bool on = false;     // toggle, enable
-  nlohmann::json arg;  // call argument (null: none)
+  int index = 0;         // mouse button, touch id, dropdown index
+  bool on = false;       // toggle, enable
+  nlohmann::json arg;    // call argument (null: none)
+  std::string arg_text;  // the call argument as written, for operations that take text
 };
 
 class Timeline {
@@ -80,7 +81,8 @@ class Timeline {
   double end_time() const { return events_.empty() ? 0 : events_.back().time; }
 
   // Checks what can be checked before the run: component types and operations named by
-  // `call`, `enable` and widget paths exist in the registry. Throws TimelineError.
+  // `call` and `enable` exist in the registry, and a call's argument suits its operation.
+  // Throws TimelineError. (Paths are resolved when their event comes: nodes may appear later.)
   void check_names() const;
 
  private:

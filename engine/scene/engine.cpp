@@ -14,7 +14,17 @@ namespace gw {
 
 namespace {
 Engine* g_current = nullptr;
-}
+
+// Holds back destroys asked for while the engine runs callbacks outside a frame, so that no
+// component or node is freed under a loop that still visits it.
+struct DestroyDeferral {
+  int& depth;
+  explicit DestroyDeferral(int& d) : depth(d) { ++depth; }
+  ~DestroyDeferral() { --depth; }
+  DestroyDeferral(const DestroyDeferral&) = delete;
+  DestroyDeferral& operator=(const DestroyDeferral&) = delete;
+};
+}  // namespace
 
 Engine::Engine(EngineOptions options)
     : random_(options.seed),
@@ -31,14 +41,16 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
-  // Components may stop routines and touch the store while going away.
+  // Components may stop routines and touch the store while going away; a destroy they ask for
+  // is moot, as everything goes.
+  ++defer_destroys_;
   if (active_) unload_active();
   if (kept_) {
     for (Component* c : kept_->all_components())
       if (c) make_dead(*c);
     for (Component* c : kept_->all_components())
       if (c) {
-        c->on_destroy();
+        if (c->created()) c->on_destroy();
         routines_->stop_all(c->id());
       }
     kept_.reset();
@@ -82,14 +94,16 @@ Scene& Engine::load_scene_now(std::string_view name) {
   if (!source_) throw std::runtime_error("no scene source is set");
   std::unique_ptr<Scene> scene = source_(*this, name);
   if (!scene) throw std::runtime_error("scene \"" + std::string(name) + "\" not found");
-  if (active_) unload_active();
-  enter(std::move(scene));
-  return *active_;
+  return enter_scene(std::move(scene));
 }
 
 Scene& Engine::enter_scene(std::unique_ptr<Scene> scene) {
-  if (active_) unload_active();
-  enter(std::move(scene));
+  {
+    DestroyDeferral defer(defer_destroys_);
+    if (active_) unload_active();
+    enter(std::move(scene));
+  }
+  carry_out_deferred_destroys();
   return *active_;
 }
 
@@ -146,12 +160,13 @@ void Engine::enter(std::unique_ptr<Scene> scene) {
   active_ = std::move(scene);
   active_->set_engine(this);
   active_->mark_entered();
-  // Components made by on_create are appended and created as they are added; index, not iterator.
-  const auto& list = active_->all_components();
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    Component* c = list[i];
-    if (c && c->node().active_in_hierarchy()) create_and_enable(*c);
-  }
+  // File order as it stands before any callback: an on_create may move its node to the kept
+  // objects (or under another node), and the components there still get created here. Components
+  // made by on_create are created as they are added. Nothing is freed during the loop (destroys
+  // wait for step 10 or for the end of enter_scene).
+  const std::vector<Component*> order = active_->all_components();
+  for (Component* c : order)
+    if (c && c->handles_valid() && c->node().active_in_hierarchy()) create_and_enable(*c);
 }
 
 void Engine::unload_active() {
@@ -223,15 +238,18 @@ static void collect_subtree(Node& n, std::vector<Component*>& out) {
   for (Node* child : n.children()) collect_subtree(*child, out);
 }
 
-void Engine::adopt_subtree(Node& root) {
-  Scene* s = root.parent() ? root.parent()->scene() : root.scene();
-  Scene::transfer(root, nullptr, s);
+void Engine::adopt_subtree(Node& root, Scene& scene) {
+  Scene::transfer(root, nullptr, &scene);
   root.refresh_active_in_hierarchy();
-  if (!s || !s->entered()) return;
+  if (!scene.entered()) return;
   std::vector<Component*> list;
   collect_subtree(root, list);
-  for (Component* c : list)
-    if (c->node().active_in_hierarchy()) create_and_enable(*c);
+  {
+    DestroyDeferral defer(defer_destroys_);
+    for (Component* c : list)
+      if (c->handles_valid() && c->node().active_in_hierarchy()) create_and_enable(*c);
+  }
+  carry_out_deferred_destroys();
 }
 
 void Engine::create_and_enable(Component& c) {
@@ -320,7 +338,7 @@ void Engine::run_hook_list(Hook hook) {
 // Destroying
 
 void Engine::destroy(Node& node) {
-  if (!in_frame_) {
+  if (!in_frame_ && defer_destroys_ == 0) {
     destroy_now(node);
     return;
   }
@@ -330,7 +348,7 @@ void Engine::destroy(Node& node) {
 }
 
 void Engine::destroy(Component& c) {
-  if (!in_frame_) {
+  if (!in_frame_ && defer_destroys_ == 0) {
     destroy_now(c);
     return;
   }
@@ -353,8 +371,10 @@ void Engine::tear_down_component(Component& c) {
 }
 
 void Engine::tear_down_node(Node& node) {
-  for (const auto& c : node.components()) tear_down_component(*c);
-  for (Node* child : node.children()) tear_down_node(*child);
+  // Indices: a callback may add components or children to the node on its way out.
+  for (std::size_t i = 0; i < node.components().size(); ++i)
+    tear_down_component(*node.components()[i]);
+  for (std::size_t i = 0; i < node.children().size(); ++i) tear_down_node(*node.children()[i]);
   node.invalidate_handles();
 }
 
@@ -387,6 +407,13 @@ void Engine::carry_out_destroys() {
   }
   if (active_) active_->compact_lists();
   kept_->compact_lists();
+}
+
+void Engine::carry_out_deferred_destroys() {
+  if (in_frame_ || defer_destroys_ > 0) return;  // step 10, or the outermost deferral, does it
+  if (destroy_nodes_.empty() && destroy_components_.empty()) return;
+  DestroyDeferral defer(defer_destroys_);  // destroys asked for meanwhile join this pass
+  carry_out_destroys();
 }
 
 // ---------------------------------------------------------------------------------------------

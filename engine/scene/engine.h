@@ -139,7 +139,8 @@ class Engine {
     kept_->find_components<T>(out);
   }
 
-  // Destroys at step 10 of this frame (at once when outside a frame).
+  // Destroys at step 10 of this frame; outside a frame at once, or, when asked by a callback that
+  // entering a scene or instantiating a template runs, as soon as those callbacks are over.
   void destroy(Node& node);
   void destroy(Component& component);
   void destroy_now(Node& node);
@@ -162,14 +163,16 @@ class Engine {
         if (Component* c = list[i]; c && c->live() && c->started()) visit(*c);
     }
   }
-  // Callbacks the engine runs at the end of every frame (the timeline player, tests).
+  // Callbacks the engine runs at step 1 of every frame, before the input edges (the timeline
+  // player, tests).
   void add_frame_begin_hook(std::function<void(Engine&)> hook) {
     frame_begin_hooks_.push_back(std::move(hook));
   }
 
-  // A subtree built outside any scene (a template) was attached to a scene: its components are
-  // registered and, when the scene runs and the nodes are active, created and enabled.
-  void adopt_subtree(Node& root);
+  // A subtree built outside any scene (a template) was attached to `scene` (under a node of it, or
+  // as a root): its components are registered and, when the scene runs and the nodes are active,
+  // created and enabled.
+  void adopt_subtree(Node& root, Scene& scene);
 
   // Lifecycle internals used by Node and Component.
   void component_added(Component& c);
@@ -190,6 +193,7 @@ class Engine {
   void tear_down_node(Node& node);
   void tear_down_component(Component& c);
   void each_scene(const std::function<void(Scene&)>& visit);
+  void carry_out_deferred_destroys();
 
   Time time_;
   double accumulator_ = 0;
@@ -214,6 +218,7 @@ class Engine {
   std::vector<Ref<Component>> destroy_components_;
   std::vector<std::function<void(Engine&)>> frame_begin_hooks_;
   bool in_frame_ = false;
+  int defer_destroys_ = 0;  // > 0 while entering a scene or adopting a template outside a frame
   std::uint64_t last_id_ = 0;
   std::uint64_t order_ = 0;
 

@@ -27,7 +27,9 @@ void Node::refresh_active_in_hierarchy() {
   active_in_hierarchy_ = now;
   if (scene_ && scene_->entered() && scene_->engine())
     scene_->engine()->node_activation_changed(*this);
-  for (Node* c : child_view_) c->refresh_active_in_hierarchy();
+  // Indices: an on_enable or on_disable may add children while this runs.
+  for (std::size_t i = 0; i < child_view_.size(); ++i)
+    child_view_[i]->refresh_active_in_hierarchy();
 }
 
 Node* Node::find(std::string_view path) const {

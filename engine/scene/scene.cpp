@@ -99,15 +99,34 @@ void Scene::each_node(const std::function<void(Node&)>& visit) const {
 }
 
 Node* Scene::instantiate(std::string_view template_name, Node* parent) {
-  if (!template_factory_) return nullptr;
-  return template_factory_(*this, template_name, parent);
+  return place_template(template_name, nullptr, nullptr, parent);
 }
 
 Node* Scene::instantiate(std::string_view template_name, Vec3 position, Quat rotation,
                          Node* parent) {
-  Node* n = instantiate(template_name, parent);
-  if (n) n->set_position_and_rotation(position, rotation);
-  return n;
+  return place_template(template_name, &position, &rotation, parent);
+}
+
+Node* Scene::place_template(std::string_view template_name, const Vec3* position,
+                            const Quat* rotation, Node* parent) {
+  if (!template_factory_) return nullptr;
+  std::unique_ptr<Node> built = template_factory_(*this, template_name);
+  if (!built) return nullptr;
+  Node* root = built.get();
+  Scene& target = parent && parent->scene() ? *parent->scene() : *this;
+  if (parent)
+    parent->attach_child(std::move(built));
+  else
+    adopt_root(std::move(built));
+  // The pose first, so that on_create and on_enable see where the copy stands.
+  if (position && rotation) root->set_position_and_rotation(*position, *rotation);
+  if (Engine* e = target.engine())
+    e->adopt_subtree(*root, target);
+  else {
+    transfer(*root, nullptr, &target);
+    root->refresh_active_in_hierarchy();
+  }
+  return root;
 }
 
 void Scene::register_component(Component* c) {

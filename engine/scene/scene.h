@@ -51,8 +51,10 @@ class Scene {
   // Visits every node, depth first in scene order.
   void each_node(const std::function<void(Node&)>& visit) const;
 
-  // Templates (prefabs): instantiated by name under `parent` (nullptr: a new root).
-  using TemplateFactory = std::function<Node*(Scene&, std::string_view name, Node* parent)>;
+  // Templates (prefabs), instantiated by name under `parent` (nullptr: a new root of this scene),
+  // optionally at a world pose that is in place before the new components are created; nullptr
+  // for an unknown name. The factory builds the named subtree outside any scene.
+  using TemplateFactory = std::function<std::unique_ptr<Node>(Scene&, std::string_view name)>;
   void set_template_factory(TemplateFactory factory) { template_factory_ = std::move(factory); }
   Node* instantiate(std::string_view template_name, Node* parent = nullptr);
   Node* instantiate(std::string_view template_name, Vec3 position, Quat rotation,
@@ -71,6 +73,9 @@ class Scene {
   static void transfer(Node& node, Scene* from, Scene* to);
 
  private:
+  Node* place_template(std::string_view template_name, const Vec3* position, const Quat* rotation,
+                       Node* parent);
+
   std::string name_;
   Engine* engine_ = nullptr;
   bool entered_ = false;

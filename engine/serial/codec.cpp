@@ -19,7 +19,7 @@ std::string json_kind(const nlohmann::json& j) {
     case nlohmann::json::value_t::string:
       return "\"" + j.get<std::string>() + "\"";
     case nlohmann::json::value_t::array:
-      return "a list";
+      return "a list of " + std::to_string(j.size());
     case nlohmann::json::value_t::object:
       return "an object";
     default:
@@ -63,9 +63,12 @@ void read_floats(const nlohmann::json& j, float* out, int n, const char* what) {
     throw FieldError(std::string("expected ") + what + ", got " + json_kind(j));
   for (int i = 0; i < n; ++i) {
     const auto& e = j[static_cast<std::size_t>(i)];
-    if (!e.is_number()) throw FieldError(std::string("expected ") + what + ", got " + json_kind(j));
+    if (!e.is_number())
+      throw FieldError(std::string("expected ") + what + ", got " + json_kind(e) + " at item " +
+                       std::to_string(i));
     double d = e.get<double>();
-    if (!std::isfinite(d)) throw FieldError("expected finite numbers");
+    if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+      throw FieldError(std::string("expected ") + what + " of finite numbers, got " + e.dump());
     out[i] = static_cast<float>(d);
   }
 }

@@ -67,17 +67,26 @@ struct Codec<bool> {
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void read(const nlohmann::json& j, T& v, const LoadContext&) {
+    // Compared as doubles: exact for every bound of the field types in use (at most 32 bits).
+    constexpr double lo = static_cast<double>(std::numeric_limits<T>::min());
+    constexpr double hi = static_cast<double>(std::numeric_limits<T>::max());
+    if (j.is_number_unsigned()) {
+      auto x = j.get<unsigned long long>();
+      if (static_cast<double>(x) > hi)
+        throw FieldError("integer " + std::to_string(x) + " is out of range");
+      v = static_cast<T>(x);
+      return;
+    }
     if (j.is_number_integer()) {
       long long x = j.get<long long>();
-      if (x < static_cast<long long>(std::numeric_limits<T>::min()) ||
-          x > static_cast<long long>(std::numeric_limits<T>::max()))
+      if (static_cast<double>(x) < lo || static_cast<double>(x) > hi)
         throw FieldError("integer " + std::to_string(x) + " is out of range");
       v = static_cast<T>(x);
       return;
     }
     if (j.is_number_float()) {
       double d = j.get<double>();
-      if (std::floor(d) == d && std::abs(d) < 2e9) {
+      if (std::floor(d) == d && d >= lo && d <= hi) {
         v = static_cast<T>(d);
         return;
       }
@@ -92,7 +101,8 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void read(const nlohmann::json& j, T& v, const LoadContext&) {
     if (!j.is_number()) throw FieldError("expected a number, got " + json_kind(j));
     double d = j.get<double>();
-    if (!std::isfinite(d)) throw FieldError("expected a finite number");
+    if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+      throw FieldError("expected a finite number, got " + json_kind(j));
     v = static_cast<T>(d);
   }
   static nlohmann::json write(T v) { return write_float(static_cast<double>(v)); }

@@ -19,6 +19,7 @@ struct EnumNames<LightType> {
 // Material settings in scene files: {"color": [...], "texture": "checker", "emission": [...],
 // "offset": [u, v], "colors": {"_Prop": [...]}, "floats": {"_Prop": 1}, "keywords": ["K"]}.
 static void read_material(RenderMaterial& m, const nlohmann::json& j, const LoadContext& ctx) {
+  static const std::string kPropertiesWanted = "expected an object of shader properties, got ";
   if (!j.is_object()) throw FieldError("expected a material object, got " + json_kind(j));
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& k = it.key();
@@ -46,13 +47,15 @@ static void read_material(RenderMaterial& m, const nlohmann::json& j, const Load
         m.set_main_texture_scale(o);
       } else if (k == "shader") {
         Codec<std::string>::read(*it, m.shader, ctx);
-      } else if (k == "colors" && it->is_object()) {
+      } else if (k == "colors") {
+        if (!it->is_object()) throw FieldError(kPropertiesWanted + json_kind(*it));
         for (auto c = it->begin(); c != it->end(); ++c) {
           Color col;
           Codec<Color>::read(*c, col, ctx);
           m.set_color(c.key(), col);
         }
-      } else if (k == "floats" && it->is_object()) {
+      } else if (k == "floats") {
+        if (!it->is_object()) throw FieldError(kPropertiesWanted + json_kind(*it));
         for (auto c = it->begin(); c != it->end(); ++c) {
           float f = 0;
           Codec<float>::read(*c, f, ctx);
@@ -80,7 +83,7 @@ static nlohmann::json write_material(const RenderMaterial& m) {
   if (auto t = m.main_texture()) j["texture"] = t->name;
   for (const auto& [name, c] : m.colors())
     if (name != "_Color") j["colors"][name] = Codec<Color>::write(c);
-  for (const auto& [name, f] : m.floats()) j["floats"][name] = f;
+  for (const auto& [name, f] : m.floats()) j["floats"][name] = write_float(f);
   if (!m.keywords().empty()) j["keywords"] = m.keywords();
   return j;
 }

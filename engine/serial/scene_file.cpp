@@ -37,6 +37,31 @@ std::string line_col(const std::string& text, std::size_t offset) {
   return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
 
+// A key as a JSON pointer token: '~' and '/' written ~0 and ~1.
+std::string pointer_token(const std::string& key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~')
+      out += "~0";
+    else if (c == '/')
+      out += "~1";
+    else
+      out += c;
+  }
+  return out;
+}
+
+// A message on one line: names and texts from the file may hold line breaks ("\n" in JSON).
+std::string one_line(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  return text;
+}
+
+// Nodes nest at most this deep in a file: far beyond any real scene, and short of what the
+// recursive walks over a hierarchy can take.
+constexpr int kMaxNodeDepth = 100;
+
 struct PendingComponent {
   Component* component;
   const json* spec;
@@ -49,13 +74,16 @@ class Builder {
       : engine_(engine), scene_(scene), origin_(std::move(origin)) {}
 
   [[noreturn]] void fail(const std::string& where, const std::string& what) const {
-    throw SceneError(origin_ + ": at " + (where.empty() ? "/" : where) + ": " + what);
+    throw SceneError(one_line(origin_ + ": at " + (where.empty() ? "/" : where) + ": " + what));
   }
 
   // Pass 1: nodes, transforms and components made with their types; fields wait for pass 2 so
   // that references to any node of the file resolve.
-  Node* build_node(const json& j, Node* parent, const std::string& where, bool detached) {
+  Node* build_node(const json& j, Node* parent, const std::string& where, bool detached,
+                   int depth = 0) {
     if (!j.is_object()) fail(where, "a node must be an object, got " + json_kind(j));
+    if (depth >= kMaxNodeDepth)
+      fail(where, "nodes nest more than " + std::to_string(kMaxNodeDepth) + " deep");
     std::string name = "Node";
     if (j.contains("name")) {
       if (!j["name"].is_string())
@@ -75,11 +103,12 @@ class Builder {
       auto child = std::make_unique<Node>(name);
       node = child.get();
       parent->attach_child(std::move(child));
+      node->refresh_active_in_hierarchy();  // below an inactive template node it starts inactive
     } else {
       node = scene_.create_node(name, parent);
     }
     std::string path = node->path();
-    auto at = [&](const char* key) { return where + "/" + key; };
+    auto at = [&](const std::string& key) { return where + "/" + pointer_token(key); };
     LoadContext none{};
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& k = it.key();
@@ -121,7 +150,7 @@ class Builder {
               "rotation, scale, mesh, material, components, children)");
         }
       } catch (const FieldError& e) {
-        fail(at(k.c_str()), "node \"" + path + "\": \"" + k + "\": " + e.what());
+        fail(at(k), "node \"" + path + "\": \"" + k + "\": " + e.what());
       }
     }
     if (j.contains("mesh") || j.contains("material")) {
@@ -161,7 +190,7 @@ class Builder {
       const json& kids = j["children"];
       if (!kids.is_array()) fail(at("children"), "expected a list of nodes");
       for (std::size_t i = 0; i < kids.size(); ++i)
-        build_node(kids[i], node, at("children") + "/" + std::to_string(i), detached);
+        build_node(kids[i], node, at("children") + "/" + std::to_string(i), detached, depth + 1);
     }
     return node;
   }
@@ -192,13 +221,14 @@ class Builder {
           continue;
         }
         const FieldInfo* f = info.field(k);
-        if (!f || !f->settable) fail(p.where + "/" + k, who + ": unknown field \"" + k + "\"");
+        const std::string field_at = p.where + "/" + pointer_token(k);
+        if (!f || !f->settable) fail(field_at, who + ": unknown field \"" + k + "\"");
         try {
           f->read(*p.component, *it, ctx);
         } catch (const FieldError& e) {
-          fail(p.where + "/" + k, who + ": field \"" + k + "\": " + e.what());
+          fail(field_at, who + ": field \"" + k + "\": " + e.what());
         } catch (const std::exception& e) {
-          fail(p.where + "/" + k, who + ": field \"" + k + "\": " + e.what());
+          fail(field_at, who + ": field \"" + k + "\": " + e.what());
         }
       }
     }
@@ -242,7 +272,8 @@ std::unique_ptr<Scene> load_scene_json(Engine& engine, std::string_view scene_na
   if (!doc->is_object()) throw SceneError(where + ": the file must hold a JSON object");
   for (auto it = doc->begin(); it != doc->end(); ++it)
     if (it.key() != "nodes" && it.key() != "templates" && it.key() != "about")
-      throw SceneError(where + ": at /" + it.key() + ": unknown top-level key (nodes, templates)");
+      throw SceneError(one_line(where + ": at /" + pointer_token(it.key()) +
+                                ": unknown top-level key (nodes, templates)"));
   auto scene = std::make_unique<Scene>(std::string(scene_name));
   scene->set_engine(&engine);
   Builder builder(engine, *scene, where);
@@ -261,25 +292,19 @@ std::unique_ptr<Scene> load_scene_json(Engine& engine, std::string_view scene_na
     // Check every template once now, so that a fault shows at load and not mid-game.
     for (auto it = templates.begin(); it != templates.end(); ++it) {
       Builder check(engine, *scene, where);
-      Node* root = check.build_node(*it, nullptr, "/templates/" + it.key(), true);
+      Node* root = check.build_node(*it, nullptr, "/templates/" + pointer_token(it.key()), true);
       check.read_fields(LoadContext{scene.get(), &engine, root});
     }
     scene->set_template_factory(
-        [doc, where](Scene& s, std::string_view name, Node* parent) -> Node* {
+        [doc, where](Scene& s, std::string_view name) -> std::unique_ptr<Node> {
           const json& all = (*doc)["templates"];
           auto it = all.find(std::string(name));
           if (it == all.end()) return nullptr;
           Engine& e = *s.engine();
           Builder b(e, s, where);
-          Node* root = b.build_node(*it, nullptr, "/templates/" + std::string(name), true);
+          Node* root = b.build_node(*it, nullptr, "/templates/" + pointer_token(it.key()), true);
           b.read_fields(LoadContext{&s, &e, root});
-          std::unique_ptr<Node> owned = b.take_detached();
-          if (parent)
-            parent->attach_child(std::move(owned));
-          else
-            s.adopt_root(std::move(owned));
-          e.adopt_subtree(*root);
-          return root;
+          return b.take_detached();
         });
   }
   return scene;

@@ -36,9 +36,13 @@ void OpBinding::resolve(const LoadContext& ctx) {
 }
 
 void OpBinding::invoke() const {
+  invoke(arg);
+}
+
+void OpBinding::invoke(const nlohmann::json& value) const {
   Component* c = component.get();
   if (!c || !op) return;
-  op->call(*c, arg);
+  op->call(*c, value);
 }
 
 void Codec<OpBinding>::read(const nlohmann::json& j, OpBinding& v, const LoadContext& ctx) {
@@ -129,19 +133,15 @@ void UiSlider::set_value(float v) {
   float before = value_;
   set_value_without_notify(v);
   if (value_ == before) return;
-  for (auto b : on_value_changed) {
-    b.arg = value_;
-    b.invoke();
-  }
+  const nlohmann::json changed = value_;  // a number or a bool: nothing to allocate
+  for (const auto& b : on_value_changed) b.invoke(changed);
 }
 
 void UiToggle::set_on(bool on) {
   if (on_ == on) return;
   on_ = on;
-  for (auto b : on_value_changed) {
-    b.arg = on_;
-    b.invoke();
-  }
+  const nlohmann::json changed = on_;
+  for (const auto& b : on_value_changed) b.invoke(changed);
 }
 
 void UiDropdown::set_value_without_notify(int index) {
@@ -153,10 +153,8 @@ void UiDropdown::set_value(int index) {
   int before = value_;
   set_value_without_notify(index);
   if (value_ == before) return;
-  for (auto b : on_value_changed) {
-    b.arg = value_;
-    b.invoke();
-  }
+  const nlohmann::json changed = value_;  // a number or a bool: nothing to allocate
+  for (const auto& b : on_value_changed) b.invoke(changed);
 }
 
 void OnScreenJoystick::set_axes(Vec2 v) {

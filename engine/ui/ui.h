@@ -29,6 +29,8 @@ struct OpBinding {
   // Resolves `target` in the engine's scenes; throws FieldError naming what is missing.
   void resolve(const LoadContext& ctx);
   void invoke() const;
+  // Calls the operation with `value` in place of `arg` (a widget's new value).
+  void invoke(const nlohmann::json& value) const;
   bool bound() const { return op != nullptr; }
 };
 

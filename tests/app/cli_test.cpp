@@ -84,6 +84,17 @@ TEST_F(Cli, FirstRunWritesExactlyTheDefaultsOnce) {
   EXPECT_EQ(dump_store()["FirstRun"], 3);
 }
 
+TEST_F(Cli, TheFirstSceneAsksForTheScreenAndA16By9MainCamera) {
+  Result r = run("run giris --frames 1 --store " + store_ + " --dump 'Main Camera#Camera'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("screen resolution 1280x720 full screen\n"), std::string::npos) << r.out;
+  const auto json_at = r.out.find("\n{");
+  ASSERT_NE(json_at, std::string::npos) << r.out;
+  nlohmann::json dump = nlohmann::json::parse(r.out.substr(json_at + 1));
+  // The scene file gives the camera 1.5; creation makes it 16:9.
+  EXPECT_NEAR(dump["Main Camera#Camera"]["aspect"].get<double>(), 16.0 / 9.0, 1e-5);
+}
+
 TEST_F(Cli, AGarbageStoreIsMovedAsideAndTheGameStartsFresh) {
   fs::create_directories(store_);
   { std::ofstream(fs::path(store_) / "save.db") << "this is not a database, just garbage\n"; }

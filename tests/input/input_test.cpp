@@ -99,7 +99,10 @@ TEST(Timelines, BadLinesAreRefusedWithTheirLineNumber) {
       {"1 touch 0 tap 1 1", "t.txt:1: expected begin, move or end"},
       {"-1 key tap W", "t.txt:1: expected a time"},
       {"inf key tap W", "t.txt:1: expected a time"},
+      {"1e300 key tap W", "t.txt:1: expected a time in seconds (0 to 86400)"},
       {"1 call \"A/B#T.op", "t.txt:1: unclosed quote"},
+      {"1 slider A 2e6", "t.txt:1: value 2e6 is out of range -1e+06..1e+06"},
+      {"1 mouse at -1 0", "t.txt:1: value -1 is out of range 0..16384"},
   };
   for (const auto& c : cases) {
     try {
@@ -114,6 +117,80 @@ TEST(Timelines, BadLinesAreRefusedWithTheirLineNumber) {
   EXPECT_THROW(unknown_op.check_names(), TimelineError);
   Timeline unknown_type = Timeline::parse("1 enable A#Nope off", "t.txt");
   EXPECT_THROW(unknown_type.check_names(), TimelineError);
+}
+
+// A component with an operation of every argument kind.
+class Dial : public Component {
+ public:
+  int pokes = 0, gear = 0;
+  float level = 0;
+  bool lit = false;
+  std::string label;
+  void poke() { ++pokes; }
+  void set_gear(int g) { gear = g; }
+  void set_level(float v) { level = v; }
+  void set_lit(bool b) { lit = b; }
+  void set_label(const std::string& text) { label = text; }
+  static void describe(TypeBuilder<Dial>& t) {
+    t.op("poke", &Dial::poke)
+        .op("set_gear", &Dial::set_gear)
+        .op("set_level", &Dial::set_level)
+        .op("set_lit", &Dial::set_lit)
+        .op("set_label", &Dial::set_label);
+  }
+};
+
+struct DialRegistered {
+  DialRegistered() { registry().add<Dial>("Dial"); }
+};
+const DialRegistered dial_registered;
+
+TEST(Timelines, CallArgumentsMustSuitTheOperationBeforeTheRun) {
+  struct Case {
+    const char* line;
+    const char* expected;  // nullptr: accepted
+  } cases[] = {
+      {"1 call D#Dial.set_gear 2.5",
+       "t.txt:1: operation \"set_gear\" takes a whole number, got \"2.5\""},
+      {"1 call D#Dial.set_level fast", "takes a number, got \"fast\""},
+      {"1 call D#Dial.set_level -inf", "takes a number, got \"-inf\""},
+      {"1 call D#Dial.set_lit 7", "takes true or false, got \"7\""},
+      {"1 call D#Dial.poke 1", "takes no argument"},
+      {"1 call D#Dial.set_level", "needs an argument"},
+      {"1 call D#Dial.set_level 3", nullptr},
+      {"1 call D#Dial.set_label 42", nullptr},
+      {"1 call D#Dial.set_lit false", nullptr},
+  };
+  for (const auto& c : cases) {
+    Timeline t = Timeline::parse(c.line, "t.txt");
+    try {
+      t.check_names();
+      EXPECT_EQ(c.expected, nullptr) << "accepted: " << c.line;
+    } catch (const TimelineError& e) {
+      ASSERT_NE(c.expected, nullptr) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(Timelines, CallsReachComponentsAddedByCode) {
+  Engine engine;
+  Scene& s = engine.enter_scene(std::make_unique<Scene>("t"));
+  auto* dial = s.create_node("D")->add<Dial>();  // made in code: no type info of its own
+  Timeline t = Timeline::parse(
+      "0 call D#Dial.poke\n0 call #Dial.set_gear 3\n0 call D#Dial.set_level 0.5\n"
+      "0 call D#Dial.set_lit true\n0 call D#Dial.set_label 42\n",
+      "t.txt");
+  t.check_names();
+  TimelinePlayer player(std::move(t));
+  player.install(engine);
+  engine.frame(1.0 / 60);
+  EXPECT_EQ(player.failed(), "");
+  EXPECT_EQ(dial->pokes, 1);
+  EXPECT_EQ(dial->gear, 3);
+  EXPECT_FLOAT_EQ(dial->level, 0.5f);
+  EXPECT_TRUE(dial->lit);
+  EXPECT_EQ(dial->label, "42");  // text operations get the argument as written
 }
 
 TEST(Timelines, CommentsPathsWithTypesAndOrder) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "bench/alloc_counter.h"
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
 #include "engine/render/headless_renderer.h"
@@ -120,6 +121,48 @@ TEST(Widgets, ValuesStayInRangeAndBindingsFire) {
   EXPECT_FLOAT_EQ(r.x, 0);
   EXPECT_FLOAT_EQ(r.y, 60);
   EXPECT_FLOAT_EQ(r.z, 400);
+}
+
+class Volume : public Component {
+ public:
+  float level = 0;
+  bool on = false;
+  void set_level(float v) { level = v; }
+  void set_on(bool b) { on = b; }
+  static void describe(TypeBuilder<Volume>& t) {
+    t.op("set_level", &Volume::set_level).op("set_on", &Volume::set_on);
+  }
+};
+
+struct VolumeRegistered {
+  VolumeRegistered() { registry().add<Volume>("Volume"); }
+};
+const VolumeRegistered volume_registered;
+
+TEST(Widgets, ASliderOrToggleMovedEveryFrameAllocatesNothing) {
+  Engine engine;
+  Scene& s = engine.enter_scene(std::make_unique<Scene>("t"));
+  auto* volume = s.create_node("Settings")->add<Volume>();
+  auto* slider = s.create_node("Slider")->add<UiSlider>();
+  auto* toggle = s.create_node("Toggle")->add<UiToggle>();
+  LoadContext ctx{&s, &engine, nullptr};
+  for (int i = 0; i < 2; ++i) {
+    OpBinding level, on;
+    level.target = "Settings#Volume.set_level";
+    on.target = "Settings#Volume.set_on";
+    level.resolve(ctx);
+    on.resolve(ctx);
+    slider->on_value_changed.push_back(level);
+    toggle->on_value_changed.push_back(on);
+  }
+  const bench::AllocationCount before = bench::allocations();
+  for (int i = 1; i <= 50; ++i) {
+    slider->set_value(0.01f * static_cast<float>(i));
+    toggle->set_on(i % 2 == 1);
+  }
+  EXPECT_EQ(bench::allocations() - before, 0u);
+  EXPECT_FLOAT_EQ(volume->level, 0.5f);
+  EXPECT_FALSE(volume->on);
 }
 
 }  // namespace

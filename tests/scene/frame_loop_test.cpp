@@ -166,6 +166,77 @@ TEST_F(Fixture, ActivationRunsCreateOnceAndEnableEveryTime) {
   EXPECT_EQ(take()[0], "c:enable");
 }
 
+// on_create and on_enable callbacks that change the hierarchy while the engine walks it.
+class Keeper : public Probe {
+ public:
+  void on_create() override {
+    Probe::on_create();
+    engine().keep_across_loads(node());
+  }
+};
+class SelfDestroyer : public Probe {
+ public:
+  void on_create() override {
+    Probe::on_create();
+    engine().destroy(node());
+  }
+};
+class SiblingMaker : public Probe {
+ public:
+  void on_enable() override {
+    Probe::on_enable();
+    for (int i = 0; i < 8; ++i) scene().create_node("sibling", node().parent())->add<Quiet>();
+  }
+};
+
+TEST(SceneEntry, CallbacksThatKeepOrDestroyNodesLeaveTheOtherComponentsCreated) {
+  journal.clear();
+  Engine engine;
+  auto built = std::make_unique<Scene>("t");
+  Node* kept = built->create_node("kept");
+  kept->add<Keeper>();
+  kept->add<Probe>();  // after the keeper, on the node it moves away
+  built->create_node("child", kept)->add<Probe>();
+  built->create_node("doomed")->add<SelfDestroyer>();  // outside a frame: gone once entered
+  built->create_node("after")->add<Probe>();
+  engine.enter_scene(std::move(built));
+  EXPECT_EQ(journal, (Lines{"kept:create", "kept:enable", "kept:create", "kept:enable",
+                            "child:create", "child:enable", "doomed:create", "doomed:enable",
+                            "after:create", "after:enable", "doomed:disable", "doomed:destroy"}));
+  EXPECT_EQ(kept->scene(), &engine.kept());
+  EXPECT_EQ(engine.kept().find_path("kept/child"), kept->find("child"));
+  EXPECT_EQ(engine.active_scene()->find_path("doomed"), nullptr);
+  journal.clear();
+  engine.frame(0.02f);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "kept:start"), 2);
+}
+
+TEST_F(Fixture, AnEnableThatAddsSiblingsWhileTheParentActivates) {
+  Node* root = scene.create_node("root");
+  scene.create_node("a", root)->add<SiblingMaker>();
+  scene.create_node("b", root)->add<Probe>();
+  root->set_active(false);
+  take();
+  root->set_active(true);  // the sibling list grows while the activation walks it
+  EXPECT_EQ(take(), (Lines{"a:enable", "b:enable"}));
+  EXPECT_EQ(root->child_count(), 18u);
+  for (Node* c : root->children()) EXPECT_TRUE(c->active_in_hierarchy());
+}
+
+TEST(EngineEnd, ComponentsThatWereNeverCreatedGetNoDestroy) {
+  journal.clear();
+  {
+    Engine engine;
+    Scene& s = engine.enter_scene(std::make_unique<Scene>("t"));
+    for (Scene* where : {&s, &engine.kept()}) {
+      Node* asleep = where->create_node("asleep");
+      asleep->set_active(false);
+      asleep->add<Probe>();
+    }
+  }
+  EXPECT_TRUE(journal.empty()) << journal.size() << " callbacks";
+}
+
 TEST(SceneLoads, TakeEffectAtStepTwoOfTheNextFrameAndKeepKeptObjects) {
   journal.clear();
   Engine engine;

@@ -50,8 +50,22 @@ class Sample : public Component {
   }
 };
 
+// Notes where its node stands when it is created.
+class Placed : public Component {
+ public:
+  int creates = 0;
+  Vec3 created_at{-1, -1, -1};
+  void on_create() override {
+    ++creates;
+    created_at = node().position();
+  }
+};
+
 struct Registered {
-  Registered() { registry().add<Sample>("Sample"); }
+  Registered() {
+    registry().add<Sample>("Sample");
+    registry().add<Placed>("Placed");
+  }
 };
 const Registered registered;
 
@@ -125,11 +139,17 @@ TEST(SceneFiles, FaultsAreRefusedWithFileLocationAndReason) {
        "field \"target\": no node at \"B/C\""},
       {R"({"nodes": [{"name": "A", "components": [{"type": "Sample", "key": "Hyper"}]}]})",
        "unknown key \"Hyper\""},
+      {R"({"nodes": [{"name": "A", "components": [{"type": "Sample", "key": "Up\nArrow"}]}]})",
+       "unknown key \"Up Arrow\""},  // a line break in the file stays out of the message
       {R"({"nodes": [{"name": "A", "components": [{"type": "Sample", "count": 3000000000}]}]})",
        "out of range"},
       {R"({"nodes": [{"name": "A", "components": [{"type": "Sample", "mode": "Warp"}]}]})",
        "unknown value \"Warp\" (one of: Slow, Fast)"},
-      {R"({"nodes": [{"name": "A", "position": [1, 2]}]})", "at /nodes/0/position"},
+      {R"({"nodes": [{"name": "A", "position": [1, 2]}]})",
+       "at /nodes/0/position: node \"A\": \"position\": expected [x, y, z], got a list of 2"},
+      {R"({"nodes": [{"name": "A", "position": [1, "up", 0]}]})", "got \"up\" at item 1"},
+      {R"({"nodes": [{"name": "A", "mesh": "box", "material": {"colors": 3}}]})",
+       "material: \"colors\": expected an object of shader properties, got 3"},
       {R"({"nodes": [{"name": "A", "layer": 40}]})", "a layer is 0 to 31"},
       {R"({"nodes": [{"name": "A/B"}]})", "at /nodes/0/name"},
       {R"({"nodes": [{"name": "A", "mesh": "teapot"}]})", "expected a mesh"},
@@ -140,6 +160,13 @@ TEST(SceneFiles, FaultsAreRefusedWithFileLocationAndReason) {
        "at /templates/T/components/0/count"},
       {"[]", "must hold a JSON object"},
       {R"({"scenery": []})", "unknown top-level key"},
+      {R"({"nodes": [{"name": "A", "components": [{"type": "Sample", "count": 18446744073709551615}]}]})",
+       "integer 18446744073709551615 is out of range"},
+      {R"({"nodes": [{"name": "A", "components": [{"type": "Sample", "speedRot": 1e300}]}]})",
+       "field \"speedRot\": expected a finite number"},
+      {R"({"nodes": [{"name": "A", "position": [1e39, 0, 0]}]})", "of finite numbers, got 1e+39"},
+      {R"({"templates": {"a/b": {"name": "T", "components": [{"type": "Sample", "count": "x"}]}}})",
+       "at /templates/a~1b/components/0/count"},
   };
   for (const auto& c : cases) {
     Engine engine;
@@ -152,6 +179,21 @@ TEST(SceneFiles, FaultsAreRefusedWithFileLocationAndReason) {
       EXPECT_EQ(msg.find('\n'), std::string::npos) << "one line: " << msg;
       EXPECT_EQ(msg.rfind("scene \"t\" (t.json)", 0), 0u) << msg;
     }
+  }
+}
+
+TEST(SceneFiles, NodesNestingTooDeepAreRefusedNotFollowed) {
+  std::string deep = R"({"nodes": [)";
+  for (int i = 0; i < 30000; ++i) deep += R"({"name": "n", "children": [)";
+  for (int i = 0; i < 30000; ++i) deep += "]}";
+  deep += "]}";
+  Engine engine;
+  try {
+    load(engine, deep);
+    ADD_FAILURE() << "accepted";
+  } catch (const SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find("nodes nest more than 100 deep"), std::string::npos)
+        << e.what();
   }
 }
 
@@ -177,6 +219,43 @@ TEST(SceneFiles, TemplatesInstantiateWithTheirOwnReferences) {
   EXPECT_TRUE(a->get<Sample>()->created());
   EXPECT_FLOAT_EQ(b->position().x, 5.0f);
   EXPECT_EQ(s.instantiate("Nope"), nullptr);
+}
+
+TEST(SceneFiles, TemplatesJoinTheSceneAtTheirPoseAndActiveState) {
+  Engine engine;
+  Scene& s = engine.enter_scene(load(engine, R"({"nodes": [{"name": "Root", "position": [0, 1, 0]}],
+    "templates": {
+      "Load": {"name": "Load", "components": [{"type": "Placed"}]},
+      "Off": {"name": "Off", "active": false,
+              "children": [{"name": "Part", "children": [{"name": "Bolt", "components": [{"type": "Placed"}]}]}]}}})"));
+  Node* root = s.find_path("Root");
+  struct Case {
+    Node* parent;
+    bool posed;
+    Vec3 created_at;  // a pose given is in place before the copy's components are created
+  } cases[] = {{nullptr, false, {0, 0, 0}},
+               {nullptr, true, {5, 0, 0}},
+               {root, false, {0, 1, 0}},
+               {root, true, {5, 0, 0}}};
+  for (const auto& c : cases) {
+    Node* n = c.posed ? s.instantiate("Load", Vec3(5, 0, 0), identity_quat(), c.parent)
+                      : s.instantiate("Load", c.parent);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->scene(), &s);
+    EXPECT_EQ(n->parent(), c.parent);
+    auto* placed = n->get<Placed>();
+    EXPECT_EQ(placed->creates, 1) << "parent " << c.parent << " posed " << c.posed;
+    EXPECT_EQ(placed->created_at, c.created_at) << "parent " << c.parent << " posed " << c.posed;
+    EXPECT_NE(std::find(s.all_components().begin(), s.all_components().end(), placed),
+              s.all_components().end());
+  }
+  // Below an inactive template root every node starts inactive, and is created when activated.
+  Node* off = s.instantiate("Off", root);
+  Node* bolt = off->find("Part/Bolt");
+  EXPECT_FALSE(bolt->active_in_hierarchy());
+  EXPECT_EQ(bolt->get<Placed>()->creates, 0);
+  off->set_active(true);
+  EXPECT_EQ(bolt->get<Placed>()->creates, 1);
 }
 
 }  // namespace

@@ -248,16 +248,19 @@ TEST_F(Renderer, AResizedWindowKeepsTheLayoutAnchored) {
   // Waits for the server to resize the window, handing its events to the input as the player does.
   auto resize = [&](int w, int h) {
     SDL_SetWindowSize(window, w, h);
-    int dw = 0, dh = 0;
-    for (int tries = 0; tries < 300 && (dw != w || dh != h); ++tries) {
+    // Both sizes must follow: the GL drawable (asked of the server) and the window size SDL
+    // learns from its events, which Dear ImGui's display size comes from.
+    int dw = 0, dh = 0, ww = 0, wh = 0;
+    for (int tries = 0; tries < 300 && (dw != w || dh != h || ww != w || wh != h); ++tries) {
       SDL_Delay(10);
       SDL_Event e;
       while (SDL_PollEvent(&e)) devices.handle(e, in);
       SDL_GL_GetDrawableSize(window, &dw, &dh);
+      SDL_GetWindowSize(window, &ww, &wh);
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) devices.handle(e, in);
-    return dw == w && dh == h;
+    return dw == w && dh == h && ww == w && wh == h;
   };
   const bool resized = resize(640, 360);
   struct Restore {
@@ -270,6 +273,10 @@ TEST_F(Renderer, AResizedWindowKeepsTheLayoutAnchored) {
   // knob (BottomRight [-150, 150]) at (565, 285) from the top left.
   in.set_mouse_position(Vec2(50, 50));
   in.set_mouse_button(0, true);
+  // The first frame after a resize may still be laid out for the old size (Dear ImGui takes the
+  // display size at the start of its frame); from the next one on the layout follows.
+  engine->frame(1.0f / 60);
+  SDL_GL_SwapWindow(window);
   engine->frame(1.0f / 60);
   std::vector<std::uint8_t> big(640 * 360 * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
