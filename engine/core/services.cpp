@@ -63,6 +63,10 @@ bool Services::open_url(std::string_view url) {
 }
 
 void open_with_default_handler(const std::string& url) {
+  // xdg-open returns once it has handed the address on; handlers started earlier are reaped here
+  // so that none stays behind as a zombie.
+  static std::vector<pid_t> running;
+  std::erase_if(running, [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; });
   std::string program = "xdg-open";
   char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
   pid_t pid = 0;
@@ -70,8 +74,7 @@ void open_with_default_handler(const std::string& url) {
     log().warning("open URL: could not start xdg-open for \"" + url + "\"");
     return;
   }
-  int status = 0;
-  waitpid(pid, &status, WNOHANG);
+  running.push_back(pid);
 }
 
 }  // namespace gw
