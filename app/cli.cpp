@@ -134,6 +134,8 @@ int run_command(const std::vector<std::string>& args) {
   }
   engine->store().flush();
   if (player && !player->failed().empty()) throw Failure{player->failed()};
+  // A load that failed during the run is a failed run, though the old scene went on.
+  if (!engine->load_failure().empty()) throw Failure{engine->load_failure()};
 
   nlohmann::json out = nlohmann::json::object();
   for (const auto& d : dumps) {

@@ -141,12 +141,14 @@ void Engine::apply_pending_load() {
   try {
     scene = source_ ? source_(*this, name) : nullptr;
   } catch (const std::exception& e) {
-    log().error(e.what());
+    load_failure_ = e.what();
+    log().error(load_failure_);
     background_ = LoadProgress{true, 1.0f};
     return;
   }
   if (!scene) {
-    log().error("scene \"" + name + "\" not found; staying in \"" + active_scene_name() + "\"");
+    load_failure_ = "scene \"" + name + "\" not found; staying in \"" + active_scene_name() + "\"";
+    log().error(load_failure_);
     background_ = LoadProgress{true, 1.0f};
     return;
   }

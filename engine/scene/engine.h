@@ -116,6 +116,8 @@ class Engine {
   const LoadProgress& load_scene_in_background(std::string_view name);
   const LoadProgress& background_load() const { return background_; }
   Scene* active_scene() const { return active_.get(); }
+  // Why the last requested load failed (the old scene goes on); empty when none has.
+  const std::string& load_failure() const { return load_failure_; }
   const std::string& active_scene_name() const;
   // The scene that holds objects kept across loads.
   Scene& kept() { return *kept_; }
@@ -213,6 +215,7 @@ class Engine {
   std::string background_name_;
   int background_frames_ = -1;
   LoadProgress background_;
+  std::string load_failure_;
   std::vector<Component*> pending_start_;
   std::vector<Ref<Node>> destroy_nodes_;
   std::vector<Ref<Component>> destroy_components_;

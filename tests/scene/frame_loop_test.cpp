@@ -264,9 +264,11 @@ TEST(SceneLoads, TakeEffectAtStepTwoOfTheNextFrameAndKeepKeptObjects) {
   EXPECT_EQ(got, expected);  // the kept probe is untouched by the load
 
   // An unknown scene leaves the current one running and says so.
+  EXPECT_TRUE(engine.load_failure().empty());
   engine.load_scene("missing");
   engine.frame(0.02f);
   EXPECT_EQ(engine.active_scene_name(), "two");
+  EXPECT_NE(engine.load_failure().find("scene \"missing\" not found"), std::string::npos);
 
   // Background loads are ready one frame later.
   const auto& progress = engine.load_scene_in_background("three");
