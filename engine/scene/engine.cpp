@@ -235,17 +235,12 @@ void Engine::component_added(Component& c) {
   if (s->entered() && c.node().active_in_hierarchy()) create_and_enable(c);
 }
 
-static void collect_subtree(Node& n, std::vector<Component*>& out) {
-  for (const auto& c : n.components()) out.push_back(c.get());
-  for (Node* child : n.children()) collect_subtree(*child, out);
-}
-
 void Engine::adopt_subtree(Node& root, Scene& scene) {
   Scene::transfer(root, nullptr, &scene);
   root.refresh_active_in_hierarchy();
   if (!scene.entered()) return;
   std::vector<Component*> list;
-  collect_subtree(root, list);
+  root.get_all_in_children<Component>(list, true);
   {
     DestroyDeferral defer(defer_destroys_);
     for (Component* c : list)
@@ -481,11 +476,6 @@ void Engine::frame(double dt) {
   carry_out_destroys();
 
   in_frame_ = false;
-}
-
-void Engine::each_scene(const std::function<void(Scene&)>& visit) {
-  visit(*kept_);
-  if (active_) visit(*active_);
 }
 
 }  // namespace gw

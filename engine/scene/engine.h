@@ -194,7 +194,6 @@ class Engine {
   void carry_out_destroys();
   void tear_down_node(Node& node);
   void tear_down_component(Component& c);
-  void each_scene(const std::function<void(Scene&)>& visit);
   void carry_out_deferred_destroys();
 
   Time time_;

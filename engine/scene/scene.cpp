@@ -160,14 +160,9 @@ void Scene::compact_lists() {
   needs_compact_ = false;
 }
 
-static void collect_components(Node& n, std::vector<Component*>& out) {
-  for (const auto& c : n.components()) out.push_back(c.get());
-  for (Node* child : n.children()) collect_components(*child, out);
-}
-
 void Scene::transfer(Node& node, Scene* from, Scene* to) {
   std::vector<Component*> moved;
-  collect_components(node, moved);
+  node.get_all_in_children<Component>(moved, true);
   if (from)
     for (Component* c : moved) from->unregister_component(c);
   node.set_scene_recursive(to);

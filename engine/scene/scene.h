@@ -59,7 +59,6 @@ class Scene {
   Node* instantiate(std::string_view template_name, Node* parent = nullptr);
   Node* instantiate(std::string_view template_name, Vec3 position, Quat rotation,
                     Node* parent = nullptr);
-  bool has_template_factory() const { return static_cast<bool>(template_factory_); }
 
   // Engine internals: component lists, in scene (creation) order.
   void register_component(Component* c);
