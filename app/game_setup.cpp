@@ -1,6 +1,7 @@
 #include "app/game_setup.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
@@ -28,6 +29,16 @@ std::unique_ptr<Engine> make_game_engine(const GameOptions& options) {
   }
   auto engine = std::make_unique<Engine>(std::move(eo));
   if (!warning.empty()) log().warning(warning);
+  // A missing file leaves the settings empty (test asset folders have none); asking for an entry
+  // then fails with its name. A file that is there must be well formed.
+  const auto settings_file = asset_dir() / "build_settings.json";
+  if (std::filesystem::exists(settings_file)) {
+    if (std::string error = engine->services().build_settings().load(settings_file); !error.empty())
+      throw std::runtime_error(error);
+  }
+  if (engine->services().build_settings().has("store.scheme"))
+    engine->services().set_extra_url_scheme(
+        engine->services().build_settings().get("store.scheme"));
   engine->set_physics(make_physics_world());
   engine->set_scene_source(scene_directory_source(asset_dir() / "scenes"));
   install_pointer_input(*engine);  // mouse and touches on the canvases, headless and in the window

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/build_settings.h"
+
 namespace gw {
 
 struct Resolution {
@@ -43,6 +45,10 @@ class Services {
   // The schemes that open_url accepts besides http and https ("market" by default).
   void set_extra_url_scheme(std::string scheme) { extra_scheme_ = std::move(scheme); }
 
+  // Outside addresses and identifiers, read from assets/build_settings.json at start.
+  BuildSettings& build_settings() { return build_settings_; }
+  const BuildSettings& build_settings() const { return build_settings_; }
+
  private:
   bool quit_requested_ = false;
   int quality_level_ = 2;
@@ -52,6 +58,7 @@ class Services {
   std::function<void(const std::string&)> url_opener_;
   std::vector<std::string> opened_urls_;
   std::string extra_scheme_ = "market";
+  BuildSettings build_settings_;
 };
 
 // True when `url` is an address that may be opened: http://, https:// or `extra_scheme`:,
