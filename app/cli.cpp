@@ -48,7 +48,34 @@ bool parse_number(const std::string& s, double& out) {
   return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 
-int run_command(const std::vector<std::string>& args) {
+// Decimal digits only: "1.5", "1e3", "+2" and " 7" are not whole numbers.
+template <class T>
+bool parse_whole(const std::string& s, T& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+// A word from the command line, quoted for a message.
+std::string quoted(const std::string& word) {
+  return "\"" + escape_control(word) + "\"";
+}
+
+// "--store=DIR" is the same as "--store DIR".
+std::vector<std::string> split_store_option(const std::vector<std::string>& args) {
+  std::vector<std::string> out;
+  for (const auto& a : args) {
+    if (a.rfind("--store=", 0) == 0) {
+      out.push_back("--store");
+      out.push_back(a.substr(8));
+    } else {
+      out.push_back(a);
+    }
+  }
+  return out;
+}
+
+int run_command(const std::vector<std::string>& given) {
+  const std::vector<std::string> args = split_store_option(given);
   std::string scene;
   std::string timeline_path;
   double seconds = -1, fps = 60;
@@ -65,8 +92,16 @@ int run_command(const std::vector<std::string>& args) {
       const std::string& v = value(what);
       double d = 0;
       if (!parse_number(v, d) || d < lo || d > hi)
-        throw Failure{"run: " + a + ": expected " + what + ", got \"" + v + "\""};
+        throw Failure{"run: " + a + ": expected " + what + ", got " + quoted(v)};
       return d;
+    };
+    auto whole = [&]<class T>(const char* what, T hi, T& out) {
+      const std::string& v = value(what);
+      const bool read = parse_whole(v, out);
+      bool negative = false;
+      if constexpr (std::is_signed_v<T>) negative = out < 0;
+      if (!read || negative || out > hi)
+        throw Failure{"run: " + a + ": expected " + what + ", got " + quoted(v)};
     };
     if (a == "--help" || a == "-h") {
       std::cout << kRunHelp;
@@ -76,26 +111,27 @@ int run_command(const std::vector<std::string>& args) {
     } else if (a == "--seconds") {
       seconds = number("seconds (0 to 86400)", 0, 86400);
     } else if (a == "--frames") {
-      frames = static_cast<long long>(number("a frame count (0 to 10000000)", 0, 1e7));
+      whole("a whole frame count (0 to 10000000)", 10000000LL, frames);
     } else if (a == "--fps") {
       fps = number("frames per second (1 to 1000)", 1, 1000);
     } else if (a == "--store") {
       options.store_dir = value("a folder");
     } else if (a == "--seed") {
-      options.seed =
-          static_cast<std::uint64_t>(number("a seed (0 to 2^53)", 0, 9007199254740992.0));
+      whole("a whole seed (0 to 2^64 - 1)", UINT64_MAX, options.seed);
     } else if (a == "--dump") {
       while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) dumps.push_back(args[++i]);
       if (dumps.empty()) throw Failure{"run: --dump needs at least one PATH"};
     } else if (!a.empty() && a[0] == '-') {
-      throw Failure{"run: unknown option \"" + a + "\" (see groundwork run --help)"};
+      throw Failure{"run: unknown option " + quoted(a) + " (see groundwork run --help)"};
     } else if (scene.empty()) {
       scene = a;
     } else {
-      throw Failure{"run: unexpected argument \"" + a + "\""};
+      throw Failure{"run: unexpected argument " + quoted(a)};
     }
   }
   if (scene.empty()) throw Failure{"run: name a scene (groundwork scenes lists them)"};
+  if (seconds >= 0 && frames >= 0)
+    throw Failure{"run: --seconds and --frames both say how long to run; give one of them"};
 
   log().set_sink([](LogLevel, std::string_view line) { std::cout << line << '\n'; });
 
@@ -132,7 +168,11 @@ int run_command(const std::vector<std::string>& args) {
     if (player && !player->failed().empty()) break;
     if (engine->services().quit_requested()) break;
   }
+  // The last flush: a failure here loses the run's writes, so the run fails.
   engine->store().flush();
+  if (const std::string& error = engine->store().last_error(); !error.empty())
+    throw Failure{"save store " + engine->store().describe() +
+                  ": could not write the changes: " + error};
   if (player && !player->failed().empty()) throw Failure{player->failed()};
   // A load that failed during the run is a failed run, though the old scene went on.
   if (!engine->load_failure().empty()) throw Failure{engine->load_failure()};
@@ -175,16 +215,18 @@ int run_cli(const std::vector<std::string>& args) {
     if (args[0] == "run") return run_command(rest);
     if (args[0] == "scenes") return scenes_command(rest);
     if (args[0] == "store") return run_store_command(rest, std::cout, std::cerr);
+    if (args[0] == "play") rest = split_store_option(rest);
     if (args[0] == "play") {
       if (!g_play) throw Failure{"play: this build has no window player (build with GW_WINDOW=ON)"};
       return g_play(rest);
     }
-    throw Failure{"unknown command \"" + args[0] + "\"\n" + kUsage};
+    std::cerr << "groundwork: unknown command " << quoted(args[0]) << '\n' << kUsage;
+    return 1;
   } catch (const Failure& f) {
-    std::cerr << "groundwork: " << f.message << '\n';
+    std::cerr << "groundwork: " << escape_control(f.message) << '\n';
     return 1;
   } catch (const std::exception& e) {
-    std::cerr << "groundwork: " << e.what() << '\n';
+    std::cerr << "groundwork: " << escape_control(e.what()) << '\n';
     return 1;
   }
 }

@@ -13,8 +13,14 @@
 namespace gw {
 
 std::filesystem::path asset_dir() {
-  if (const char* env = std::getenv("GROUNDWORK_ASSETS"); env && *env) return env;
-  return GW_ASSET_DIR;
+  std::filesystem::path dir = GW_ASSET_DIR;
+  if (const char* env = std::getenv("GROUNDWORK_ASSETS"); env && *env) dir = env;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec))
+    throw std::runtime_error("assets folder \"" + escape_control(dir.string()) +
+                             "\" does not exist (set GROUNDWORK_ASSETS to the folder that holds "
+                             "scenes/ and timelines/)");
+  return dir;
 }
 
 std::unique_ptr<Engine> make_game_engine(const GameOptions& options) {

@@ -10,6 +10,7 @@
 namespace gw {
 
 // The folder that holds scenes/ and timelines/ ($GROUNDWORK_ASSETS, else the source tree's).
+// Throws std::runtime_error with a one-line reason when that folder does not exist.
 std::filesystem::path asset_dir();
 
 struct GameOptions {

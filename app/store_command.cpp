@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.h"
 #include "engine/store/save_store.h"
 
 namespace gw {
@@ -34,7 +35,7 @@ constexpr Verb kVerbs[] = {
     {"dump", 0, "dump"}, {"get", 1, "get KEY"}, {"set", 2, "set KEY VALUE"}, {"reset", 0, "reset"}};
 
 int usage_error(std::ostream& err, std::string_view message) {
-  err << "groundwork store: " << message << kHint << '\n';
+  err << "groundwork store: " << escape_control(message) << kHint << '\n';
   return 2;
 }
 
@@ -96,6 +97,10 @@ int run_store_command(const std::vector<std::string>& args, std::ostream& out, s
   if (verb == nullptr) return usage_error(err, "unknown command \"" + std::string(words[0]) + "\"");
   if (words.size() - 1 != verb->words) {
     return usage_error(err, "expected \"" + std::string(verb->form) + "\"");
+  }
+  if (words.size() > 1 && !valid_store_key(words[1])) {
+    return usage_error(err, std::string(verb->name) + ": KEY \"" + std::string(words[1]) +
+                                "\" is not valid UTF-8 (keys are text)");
   }
   std::optional<int32_t> value;
   if (verb->name == "set") {

@@ -236,6 +236,11 @@ int play(const PlayOptions& o) {
     devices.start_frame_events(engine->input());
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) quit = true;
+      // Sent to the background (a phone) or out of sight: save now, the app may not come back.
+      if (e.type == SDL_APP_WILLENTERBACKGROUND ||
+          (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                                         e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)))
+        engine->app_paused();
       devices.handle(e, engine->input());
     }
     // A minimised window shows nothing: a real-time run idles between its frames instead of
@@ -284,6 +289,8 @@ int play(const PlayOptions& o) {
   }
   costs.wall_ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
   engine->store().flush();
+  if (const std::string& error = engine->store().last_error(); !error.empty())
+    fail("save store " + engine->store().describe() + ": could not write the changes: " + error);
   costs.report();
   if (player && !player->failed().empty()) fail(player->failed());
   return 0;

@@ -43,4 +43,9 @@ class Log {
 // The process-wide log that engine and game code write to.
 Log& log();
 
+// `text` with control characters written as escapes (\n, \t, \r, \0, \x1b), so
+// that a name from outside (a command-line word, a timeline line) keeps its message on one line
+// and a NUL byte cannot cut it short.
+std::string escape_control(std::string_view text);
+
 }  // namespace gw

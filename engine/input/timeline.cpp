@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/files.h"
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/scene/engine.h"
 #include "engine/serial/registry.h"
@@ -99,7 +101,7 @@ Timeline Timeline::parse(const std::string& text, const std::string& origin) {
   while (std::getline(in, raw)) {
     ++line_no;
     auto fail = [&](const std::string& why) {
-      throw TimelineError(origin + ":" + std::to_string(line_no) + ": " + why);
+      throw TimelineError(escape_control(origin + ":" + std::to_string(line_no) + ": " + why));
     };
     std::string line;
     // '#' also names a component type ("PATH#Type", "#Type"): a comment is a '#' at the start of
@@ -286,8 +288,12 @@ Timeline Timeline::parse(const std::string& text, const std::string& origin) {
 }
 
 Timeline Timeline::load(const std::string& path) {
+  if (path.empty()) throw TimelineError("the timeline file's path is empty");
+  // Checked before reading: a directory, a FIFO or /dev/zero would block or never end.
+  if (std::string error = check_input_file(path, kMaxInputFileBytes); !error.empty())
+    throw TimelineError(escape_control(path) + ": " + error);
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw TimelineError(path + ": cannot read the timeline file");
+  if (!in) throw TimelineError(escape_control(path) + ": cannot read the timeline file");
   std::stringstream ss;
   ss << in.rdbuf();
   return parse(ss.str(), path);
@@ -296,7 +302,7 @@ Timeline Timeline::load(const std::string& path) {
 void Timeline::check_names() const {
   for (const auto& e : events_) {
     auto fail = [&](const std::string& why) {
-      throw TimelineError(origin_ + ":" + std::to_string(e.line) + ": " + why);
+      throw TimelineError(escape_control(origin_ + ":" + std::to_string(e.line) + ": " + why));
     };
     if (e.verb == TimelineVerb::Call) {
       std::string p, ty, op;

@@ -85,6 +85,13 @@ struct BodySlot {
   Vec3 pre_step_velocity{0, 0, 0};
   Vec3 linear_factor{1, 1, 1};
   Vec3 angular_factor{1, 1, 1};
+  // The guard (WorldImpl::guard_bodies): the body's transform after the last step in which it was
+  // finite, and the last one in which it rested on something (a contact or a grounded wheel).
+  btTransform last_finite = btTransform::getIdentity();
+  btTransform last_safe = btTransform::getIdentity();
+  bool has_finite = false;
+  bool has_safe = false;
+  bool touching = false;  // in contact with a solid collider after this step
 };
 
 // A joint in the world; its constraint exists while both ends are in the world.
@@ -172,6 +179,10 @@ class WorldImpl {
   // The frame loop.
   void sync_from_nodes();
   void step(float dt);
+  // After each step: a body whose state turned non-finite is stopped and put back where it last
+  // was finite; one that fell below its scene's floor depth is stopped and put back where it
+  // last rested (its first pose if it never did). One log line each time.
+  void guard_bodies();
   void sync_to_nodes_and_dispatch();
   void interpolate(float alpha);
 

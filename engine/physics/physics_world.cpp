@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include "engine/core/log.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 
 namespace gw {
 
@@ -532,8 +536,91 @@ void WorldImpl::step(float dt) {
       spin_free_wheel(*w, dt);
   dynamics_->stepSimulation(dt, 0);
   after_step(dt);
+  guard_bodies();
   // Ray casts between steps see the bodies where they are now.
   dynamics_->updateAabbs();
+}
+
+namespace {
+
+bool finite(const btVector3& v) {
+  return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
+
+bool finite_state(const btRigidBody& body) {
+  const btTransform& t = body.getWorldTransform();
+  const btQuaternion q = t.getRotation();
+  return finite(t.getOrigin()) && std::isfinite(q.x()) && std::isfinite(q.y()) &&
+         std::isfinite(q.z()) && std::isfinite(q.w()) && finite(body.getLinearVelocity()) &&
+         finite(body.getAngularVelocity());
+}
+
+// Stops the body at `t`: no velocity, no pending force.
+void put_back(btRigidBody& body, const btTransform& t) {
+  body.setWorldTransform(t);
+  body.setInterpolationWorldTransform(t);
+  body.setLinearVelocity(btVector3(0, 0, 0));
+  body.setAngularVelocity(btVector3(0, 0, 0));
+  body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+  body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+  body.clearForces();
+}
+
+std::string place_text(const btVector3& p) {
+  char text[96];
+  std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", static_cast<double>(p.x()),
+                static_cast<double>(p.y()), static_cast<double>(p.z()));
+  return text;
+}
+
+}  // namespace
+
+void WorldImpl::guard_bodies() {
+  for (auto& bp : bodies_) bp->touching = false;
+  const int manifolds = dispatcher_->getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    if (m->getNumContacts() == 0) continue;
+    const btCollisionObject* oa = m->getBody0();
+    const btCollisionObject* ob = m->getBody1();
+    if (is_trigger(oa) || is_trigger(ob)) continue;
+    for (const btCollisionObject* o : {oa, ob})
+      if (o->getUserIndex() == kObjectBody) static_cast<BodySlot*>(o->getUserPointer())->touching = true;
+  }
+  for (auto& bp : bodies_) {
+    BodySlot& b = *bp;
+    if (!b.in_world || b.motion != Motion::Dynamic) continue;
+    btRigidBody& body = *b.body;
+    if (!finite_state(body)) {
+      const btTransform back = b.has_finite ? b.last_finite : b.last_safe;
+      put_back(body, back);
+      log().warning("physics: body \"" + b.component->node().path() +
+                    "\" went non-finite; stopped it and put it back at " +
+                    place_text(back.getOrigin()));
+      continue;
+    }
+    const Scene* scene = b.component->node().scene();
+    const float floor =
+        scene != nullptr ? scene->floor_depth() : Scene::kDefaultFloorDepth;
+    if (body.getWorldTransform().getOrigin().y() < floor && b.has_safe) {
+      put_back(body, b.last_safe);
+      b.last_finite = b.last_safe;
+      char depth[32];
+      std::snprintf(depth, sizeof depth, "%g", static_cast<double>(floor));
+      log().warning("physics: body \"" + b.component->node().path() +
+                    "\" fell below the scene's floor depth of " + depth +
+                    " m; stopped it and put it back at " + place_text(b.last_safe.getOrigin()));
+      continue;
+    }
+    b.last_finite = body.getWorldTransform();
+    b.has_finite = true;
+    bool rests = b.touching;
+    for (const Wheel* w : b.wheels) rests = rests || w->is_grounded();
+    if (rests || !b.has_safe) {
+      b.last_safe = body.getWorldTransform();
+      b.has_safe = true;
+    }
+  }
 }
 
 void WorldImpl::write_nodes() {

@@ -69,6 +69,10 @@ Engine* Engine::current_or_null() {
   return g_current;
 }
 
+void Engine::app_paused() {
+  store_->flush();
+}
+
 void Engine::replace_store(std::unique_ptr<SaveStore> store) {
   store_ = std::move(store);
 }

@@ -85,6 +85,9 @@ class Engine {
   Input& input() { return *input_; }
   SaveStore& store() { return *store_; }
   void replace_store(std::unique_ptr<SaveStore> store);
+  // The app was paused (sent to the background, its window minimised or out of focus): the store
+  // is flushed, as the app may be killed without coming back.
+  void app_paused();
   Services& services() { return services_; }
   Random& random() { return random_; }
   RoutineScheduler& routines() { return *routines_; }

@@ -27,6 +27,12 @@ class Scene {
   // False until the scene has been entered (its components created).
   bool entered() const { return entered_; }
 
+  // The scene's edge below: a body that falls under this height (world Y, metres) has left the
+  // playable area and is put back where it last rested (engine/physics).
+  static constexpr float kDefaultFloorDepth = -100.0f;
+  float floor_depth() const { return floor_depth_; }
+  void set_floor_depth(float depth) { floor_depth_ = depth; }
+
   // Roots and creation.
   Node* create_node(std::string name, Node* parent = nullptr);
   Node* adopt_root(std::unique_ptr<Node> node);
@@ -78,6 +84,7 @@ class Scene {
   std::string name_;
   Engine* engine_ = nullptr;
   bool entered_ = false;
+  float floor_depth_ = kDefaultFloorDepth;
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<Node*> root_view_;
   std::vector<Component*> all_;

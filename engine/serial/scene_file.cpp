@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+
 #include "engine/scene/scene.h"
+#include "engine/serial/field_ranges.h"
 #include "engine/serial/registry.h"
 
 namespace gw {
@@ -58,6 +63,13 @@ std::string one_line(std::string text) {
   return text;
 }
 
+// A JSON pointer for a message; a deep one keeps its two ends.
+std::string short_pointer(const std::string& where) {
+  if (where.empty()) return "/";
+  if (where.size() <= 160) return where;
+  return where.substr(0, 80) + "/.../" + where.substr(where.size() - 60);
+}
+
 // Nodes nest at most this deep in a file: far beyond any real scene, and short of what the
 // recursive walks over a hierarchy can take.
 constexpr int kMaxNodeDepth = 100;
@@ -74,7 +86,7 @@ class Builder {
       : engine_(engine), scene_(scene), origin_(std::move(origin)) {}
 
   [[noreturn]] void fail(const std::string& where, const std::string& what) const {
-    throw SceneError(one_line(origin_ + ": at " + (where.empty() ? "/" : where) + ": " + what));
+    throw SceneError(one_line(origin_ + ": at " + short_pointer(where) + ": " + what));
   }
 
   // Pass 1: nodes, transforms and components made with their types; fields wait for pass 2 so
@@ -131,6 +143,7 @@ class Builder {
         } else if (k == "position") {
           Vec3 p;
           Codec<Vec3>::read(*it, p, none);
+          check_field_range("", k, *it);
           node->set_local_position(p);
         } else if (k == "euler") {
           Vec3 e;
@@ -143,6 +156,7 @@ class Builder {
         } else if (k == "scale") {
           Vec3 s;
           Codec<Vec3>::read(*it, s, none);
+          check_field_range("", k, *it);
           node->set_local_scale(s);
         } else {
           throw FieldError(
@@ -224,6 +238,7 @@ class Builder {
         const std::string field_at = p.where + "/" + pointer_token(k);
         if (!f || !f->settable) fail(field_at, who + ": unknown field \"" + k + "\"");
         try {
+          check_field_range(info.name, k, *it);
           f->read(*p.component, *it, ctx);
         } catch (const FieldError& e) {
           fail(field_at, who + ": field \"" + k + "\": " + e.what());
@@ -250,16 +265,78 @@ class Builder {
   std::unique_ptr<Node> detached_root_;
 };
 
+// JSON nests at most this deep: nodes nest 100 deep, two levels each, with room for their
+// settings. Checked while parsing, so that a file of brackets is refused before it takes memory.
+constexpr int kMaxJsonDepth = 512;
+
+// Follows the parse to know where it is: a JSON pointer to the value being read, and the keys
+// seen in each open object, so that a key given twice is refused (a silent last-one-wins would
+// hide a typo's twin).
+class ParseWatch {
+ public:
+  explicit ParseWatch(const std::string& origin) : origin_(origin) {}
+
+  bool operator()(int depth, json::parse_event_t event, json& parsed) {
+    using E = json::parse_event_t;
+    switch (event) {
+      case E::object_start:
+      case E::array_start:
+        if (depth >= kMaxJsonDepth)
+          fail("JSON nests more than " + std::to_string(kMaxJsonDepth) + " deep");
+        open_.push_back(Level{event == E::array_start, 0, {}, {}});
+        break;
+      case E::key: {
+        Level& level = open_.back();
+        level.key = parsed.get<std::string>();
+        if (!level.seen.insert(level.key).second)
+          fail("the key \"" + level.key + "\" is given twice in this object");
+        break;
+      }
+      case E::object_end:
+      case E::array_end:
+        open_.pop_back();
+        next_item();
+        break;
+      case E::value:
+        next_item();
+        break;
+    }
+    return true;
+  }
+
+ private:
+  struct Level {
+    bool array = false;
+    std::size_t index = 0;      // of the item being read, in an array
+    std::string key;            // of the member being read, in an object
+    std::set<std::string> seen;  // keys of this object so far
+  };
+
+  void next_item() {
+    if (!open_.empty() && open_.back().array) ++open_.back().index;
+  }
+
+  [[noreturn]] void fail(const std::string& why) const {
+    std::string where;
+    for (const Level& level : open_)
+      where += "/" + (level.array ? std::to_string(level.index) : pointer_token(level.key));
+    throw SceneError(one_line(origin_ + ": at " + short_pointer(where) + ": " + why));
+  }
+
+  const std::string& origin_;
+  std::vector<Level> open_;
+};
+
 json parse_json(const std::string& text, const std::string& origin) {
   try {
-    return json::parse(text);
+    return json::parse(text, ParseWatch(origin));
   } catch (const json::parse_error& e) {
     std::string msg = e.what();
     // nlohmann's message: "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
     auto colon = msg.find(": ");
     std::string reason = colon == std::string::npos ? msg : msg.substr(colon + 2);
-    throw SceneError(origin + ": " + line_col(text, e.byte > 0 ? e.byte - 1 : 0) +
-                     ": invalid JSON: " + reason);
+    throw SceneError(one_line(origin + ": " + line_col(text, e.byte > 0 ? e.byte - 1 : 0) +
+                              ": invalid JSON: " + reason));
   }
 }
 
@@ -271,10 +348,21 @@ std::unique_ptr<Scene> load_scene_json(Engine& engine, std::string_view scene_na
   auto doc = std::make_shared<json>(parse_json(text, where));
   if (!doc->is_object()) throw SceneError(where + ": the file must hold a JSON object");
   for (auto it = doc->begin(); it != doc->end(); ++it)
-    if (it.key() != "nodes" && it.key() != "templates" && it.key() != "about")
+    if (it.key() != "nodes" && it.key() != "templates" && it.key() != "about" &&
+        it.key() != "floor_depth")
       throw SceneError(one_line(where + ": at /" + pointer_token(it.key()) +
-                                ": unknown top-level key (nodes, templates)"));
+                                ": unknown top-level key (nodes, templates, floor_depth)"));
   auto scene = std::make_unique<Scene>(std::string(scene_name));
+  if (doc->contains("floor_depth")) {
+    float depth = 0;
+    try {
+      Codec<float>::read((*doc)["floor_depth"], depth, LoadContext{});
+      check_field_range("", "floor_depth", (*doc)["floor_depth"]);
+    } catch (const FieldError& e) {
+      throw SceneError(one_line(where + ": at /floor_depth: " + e.what()));
+    }
+    scene->set_floor_depth(depth);
+  }
   scene->set_engine(&engine);
   Builder builder(engine, *scene, where);
   if (doc->contains("nodes")) {
@@ -313,9 +401,13 @@ std::unique_ptr<Scene> load_scene_json(Engine& engine, std::string_view scene_na
 std::unique_ptr<Scene> load_scene_file(Engine& engine, const std::filesystem::path& dir,
                                        std::string_view name) {
   if (!valid_scene_name(name))
-    throw SceneError("scene name \"" + std::string(name) +
+    throw SceneError("scene name \"" + escape_control(name) +
                      "\" is not allowed (no path separators, no \"..\")");
   std::filesystem::path file = dir / (std::string(name) + ".json");
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return nullptr;
+  if (std::string error = check_input_file(file, kMaxInputFileBytes); !error.empty())
+    throw SceneError(one_line("scene \"" + std::string(name) + "\" (" + file.string() + "): " + error));
   std::ifstream in(file, std::ios::binary);
   if (!in) return nullptr;
   std::stringstream ss;

@@ -1,7 +1,7 @@
 #pragma once
 // Scene files (JSON) and the state dump.
 //
-//   { "nodes": [NODE, ...], "templates": {"Name": NODE, ...} }
+//   { "nodes": [NODE, ...], "templates": {"Name": NODE, ...}, "floor_depth": -100 }
 //   NODE = { "name": "Boom", "tag": "Player", "layer": 0, "active": true,
 //            "position": [x, y, z], "euler": [x, y, z], "scale": [x, y, z],
 //            "mesh": "box", "material": {"color": [r, g, b, a], ...},   (a MeshRenderer)
@@ -9,7 +9,9 @@
 //            "children": [NODE, ...] }
 //
 // A bad file is refused with a SceneError whose message names the file, the JSON location and
-// the reason.
+// the reason: also a key given twice in an object, JSON nested too deep, a file over 64 MB or not
+// a regular file, and physically absurd values (engine/serial/field_ranges.h). "floor_depth" is
+// the scene's edge below (Scene::floor_depth).
 #include <filesystem>
 #include <memory>
 #include <stdexcept>

@@ -53,6 +53,11 @@ class KeyedStore : public SaveStore {
   }
 
   void set(std::string_view key, int32_t value) override {
+    if (!valid_store_key(key)) {
+      log().error("save store: refused a key that is not valid UTF-8: \"" + escape_control(key) +
+                  "\"");
+      return;
+    }
     auto it = entries_.find(key);
     if (it == entries_.end()) it = entries_.emplace(std::string(key), Entry{}).first;
     Entry& entry = it->second;
@@ -116,6 +121,9 @@ class KeyedStore : public SaveStore {
 };
 
 class MemoryStore final : public KeyedStore {
+ public:
+  std::string describe() const override { return "the memory store"; }
+
  protected:
   bool commit(const EntryMap&, bool, std::string&) override { return true; }
 };
@@ -153,9 +161,10 @@ void bind_key(sqlite3_stmt* statement, const std::string& key) {
 
 class FileStore final : public KeyedStore {
  public:
-  FileStore(Db db, EntryMap entries, Statement begin, Statement commit_all, Statement rollback,
+  FileStore(std::string path, Db db, EntryMap entries, Statement begin, Statement commit_all, Statement rollback,
             Statement upsert, Statement erase, Statement erase_all)
       : KeyedStore(std::move(entries)),
+        path_(std::move(path)),
         db_(std::move(db)),
         begin_(std::move(begin)),
         commit_(std::move(commit_all)),
@@ -165,6 +174,8 @@ class FileStore final : public KeyedStore {
         erase_all_(std::move(erase_all)) {}
 
   ~FileStore() override { flush(); }
+
+  std::string describe() const override { return "\"" + path_ + "\""; }
 
  protected:
   bool commit(const EntryMap& entries, bool cleared, std::string& error) override {
@@ -193,6 +204,7 @@ class FileStore final : public KeyedStore {
     return false;
   }
 
+  std::string path_;
   Db db_;  // declared first so that it is closed after the statements are finalized
   Statement begin_, commit_, rollback_, upsert_, erase_, erase_all_;
 };
@@ -352,7 +364,7 @@ Attempt try_open(const fs::path& file) {
     return unusable(sqlite3_errmsg(raw));
   }
   return Attempt{
-      std::make_unique<FileStore>(std::move(db), std::move(entries), std::move(begin),
+      std::make_unique<FileStore>(file.string(), std::move(db), std::move(entries), std::move(begin),
                                   std::move(commit), std::move(rollback), std::move(upsert),
                                   std::move(erase), std::move(erase_all)),
       false,
@@ -409,6 +421,42 @@ std::string env(const char* name) {
 }
 
 }  // namespace
+
+bool valid_store_key(std::string_view key) {
+  std::size_t i = 0;
+  while (i < key.size()) {
+    const auto lead = static_cast<unsigned char>(key[i]);
+    std::size_t more = 0;
+    std::uint32_t code = 0;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    } else if ((lead & 0xE0) == 0xC0) {
+      more = 1;
+      code = lead & 0x1Fu;
+    } else if ((lead & 0xF0) == 0xE0) {
+      more = 2;
+      code = lead & 0x0Fu;
+    } else if ((lead & 0xF8) == 0xF0) {
+      more = 3;
+      code = lead & 0x07u;
+    } else {
+      return false;
+    }
+    if (more > key.size() - i - 1) return false;  // cut short
+    for (std::size_t k = 1; k <= more; ++k) {
+      const auto next = static_cast<unsigned char>(key[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3Fu);
+    }
+    // Overlong forms, UTF-16 surrogates and code points past U+10FFFF are not UTF-8.
+    static constexpr std::uint32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+    if (code < kSmallest[more] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+      return false;
+    i += more + 1;
+  }
+  return true;
+}
 
 std::unique_ptr<SaveStore> make_memory_store() {
   return std::make_unique<MemoryStore>();

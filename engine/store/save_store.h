@@ -38,7 +38,14 @@ class SaveStore {
   virtual std::vector<std::pair<std::string, int32_t>> entries() const = 0;
   // Why the last flush failed; empty when it succeeded (or no flush has run yet).
   virtual const std::string& last_error() const = 0;
+  // What the store is, for messages: the quoted path of its file, or "the memory store".
+  virtual std::string describe() const = 0;
 };
+
+// Keys are UTF-8 text (every key the game writes is). A set whose key is not valid UTF-8 is
+// refused: it writes nothing and logs one error line, so that two different byte strings never
+// dump under the same name.
+bool valid_store_key(std::string_view key);
 
 // A store that lives only as long as the object (tests, runs without a data folder).
 std::unique_ptr<SaveStore> make_memory_store();

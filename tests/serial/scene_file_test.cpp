@@ -183,17 +183,25 @@ TEST(SceneFiles, FaultsAreRefusedWithFileLocationAndReason) {
 }
 
 TEST(SceneFiles, NodesNestingTooDeepAreRefusedNotFollowed) {
-  std::string deep = R"({"nodes": [)";
-  for (int i = 0; i < 30000; ++i) deep += R"({"name": "n", "children": [)";
-  for (int i = 0; i < 30000; ++i) deep += "]}";
-  deep += "]}";
-  Engine engine;
-  try {
-    load(engine, deep);
-    ADD_FAILURE() << "accepted";
-  } catch (const SceneError& e) {
-    EXPECT_NE(std::string(e.what()).find("nodes nest more than 100 deep"), std::string::npos)
-        << e.what();
+  // Nodes past 100 levels are refused by the loader; JSON past 512 levels already by the parser,
+  // before the document takes memory.
+  struct Case {
+    int depth;
+    const char* expected;
+  } cases[] = {{150, "nodes nest more than 100 deep"}, {30000, "JSON nests more than 512 deep"}};
+  for (const auto& c : cases) {
+    std::string deep = R"({"nodes": [)";
+    for (int i = 0; i < c.depth; ++i) deep += R"({"name": "n", "children": [)";
+    for (int i = 0; i < c.depth; ++i) deep += "]}";
+    deep += "]}";
+    Engine engine;
+    try {
+      load(engine, deep);
+      ADD_FAILURE() << "accepted " << c.depth;
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+      EXPECT_LT(std::string(e.what()).size(), 400u) << e.what();
+    }
   }
 }
 
