@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <iostream>
+#include <optional>
 
 #include "app/game_setup.h"
 #include "app/store_command.h"
@@ -77,7 +78,7 @@ std::vector<std::string> split_store_option(const std::vector<std::string>& args
 int run_command(const std::vector<std::string>& given) {
   const std::vector<std::string> args = split_store_option(given);
   std::string scene;
-  std::string timeline_path;
+  std::optional<std::string> timeline_path;
   double seconds = -1, fps = 60;
   long long frames = -1;
   GameOptions options;
@@ -116,6 +117,7 @@ int run_command(const std::vector<std::string>& given) {
       fps = number("frames per second (1 to 1000)", 1, 1000);
     } else if (a == "--store") {
       options.store_dir = value("a folder");
+      if (options.store_dir->empty()) throw Failure{"run: --store needs a folder"};
     } else if (a == "--seed") {
       whole("a whole seed (0 to 2^64 - 1)", UINT64_MAX, options.seed);
     } else if (a == "--dump") {
@@ -142,9 +144,9 @@ int run_command(const std::vector<std::string>& given) {
     throw Failure{e.what()};
   }
   std::unique_ptr<TimelinePlayer> player;
-  if (!timeline_path.empty()) {
+  if (timeline_path) {
     try {
-      Timeline t = Timeline::load(timeline_path);
+      Timeline t = Timeline::load(*timeline_path);
       t.check_names();
       player = std::make_unique<TimelinePlayer>(std::move(t));
     } catch (const TimelineError& e) {

@@ -67,6 +67,7 @@ bool parse_options(const std::vector<std::string>& args, PlayOptions& o) {
       return false;
     } else if (a == "--timeline") {
       o.timeline = value("a file");
+      if (o.timeline.empty()) fail("the timeline file's path is empty");
     } else if (a == "--seconds") {
       const std::string& v = value("seconds");
       double d = 0;
@@ -78,6 +79,7 @@ bool parse_options(const std::vector<std::string>& args, PlayOptions& o) {
       o.screenshot = value("a file name (.png)");
     } else if (a == "--store") {
       o.game.store_dir = value("a folder");
+      if (o.game.store_dir->empty()) fail("--store needs a folder");
     } else if (!a.empty() && a[0] == '-') {
       fail("unknown option \"" + a + "\" (see groundwork play --help)");
     } else if (!scene_given) {

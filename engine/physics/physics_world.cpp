@@ -555,8 +555,12 @@ bool finite_state(const btRigidBody& body) {
          finite(body.getAngularVelocity());
 }
 
-// Stops the body at `t`: no velocity, no pending force.
-void put_back(btRigidBody& body, const btTransform& t) {
+// Stops the body at `t`: no velocity, no pending force, no contact remembered from where it was
+// (a contact computed from a non-finite pose would poison the next step again).
+void put_back(btDiscreteDynamicsWorld& world, btRigidBody& body, const btTransform& t) {
+  if (btBroadphaseProxy* proxy = body.getBroadphaseHandle())
+    world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy,
+                                                                        world.getDispatcher());
   body.setWorldTransform(t);
   body.setInterpolationWorldTransform(t);
   body.setLinearVelocity(btVector3(0, 0, 0));
@@ -593,7 +597,7 @@ void WorldImpl::guard_bodies() {
     btRigidBody& body = *b.body;
     if (!finite_state(body)) {
       const btTransform back = b.has_finite ? b.last_finite : b.last_safe;
-      put_back(body, back);
+      put_back(*dynamics_, body, back);
       log().warning("physics: body \"" + b.component->node().path() +
                     "\" went non-finite; stopped it and put it back at " +
                     place_text(back.getOrigin()));
@@ -603,7 +607,7 @@ void WorldImpl::guard_bodies() {
     const float floor =
         scene != nullptr ? scene->floor_depth() : Scene::kDefaultFloorDepth;
     if (body.getWorldTransform().getOrigin().y() < floor && b.has_safe) {
-      put_back(body, b.last_safe);
+      put_back(*dynamics_, body, b.last_safe);
       b.last_finite = b.last_safe;
       char depth[32];
       std::snprintf(depth, sizeof depth, "%g", static_cast<double>(floor));

@@ -9,10 +9,10 @@
 namespace gw {
 namespace {
 
-constexpr double kFar = 1e5;     // metres: positions, offsets and collider sizes
-constexpr double kHeavy = 1e6;   // kilograms
-constexpr double kScale = 1e4;   // times
-constexpr double kForce = 1e9;   // newtons per metre (springs), newton seconds per metre (dampers)
+constexpr double kFar = 1e5;    // metres: positions, offsets and collider sizes
+constexpr double kHeavy = 1e6;  // kilograms
+constexpr double kScale = 1e4;  // times
+constexpr double kForce = 1e9;  // newtons per metre (springs), newton seconds per metre (dampers)
 
 // clang-format off
 constexpr FieldRange kRanges[] = {
