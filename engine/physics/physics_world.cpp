@@ -560,7 +560,7 @@ bool finite_state(const btRigidBody& body) {
 void put_back(btDiscreteDynamicsWorld& world, btRigidBody& body, const btTransform& t) {
   if (btBroadphaseProxy* proxy = body.getBroadphaseHandle())
     world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy,
-                                                                        world.getDispatcher());
+                                                                          world.getDispatcher());
   body.setWorldTransform(t);
   body.setInterpolationWorldTransform(t);
   body.setLinearVelocity(btVector3(0, 0, 0));
@@ -589,7 +589,8 @@ void WorldImpl::guard_bodies() {
     const btCollisionObject* ob = m->getBody1();
     if (is_trigger(oa) || is_trigger(ob)) continue;
     for (const btCollisionObject* o : {oa, ob})
-      if (o->getUserIndex() == kObjectBody) static_cast<BodySlot*>(o->getUserPointer())->touching = true;
+      if (o->getUserIndex() == kObjectBody)
+        static_cast<BodySlot*>(o->getUserPointer())->touching = true;
   }
   for (auto& bp : bodies_) {
     BodySlot& b = *bp;
@@ -604,8 +605,7 @@ void WorldImpl::guard_bodies() {
       continue;
     }
     const Scene* scene = b.component->node().scene();
-    const float floor =
-        scene != nullptr ? scene->floor_depth() : Scene::kDefaultFloorDepth;
+    const float floor = scene != nullptr ? scene->floor_depth() : Scene::kDefaultFloorDepth;
     if (body.getWorldTransform().getOrigin().y() < floor && b.has_safe) {
       put_back(*dynamics_, body, b.last_safe);
       b.last_finite = b.last_safe;

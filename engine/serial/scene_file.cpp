@@ -307,8 +307,8 @@ class ParseWatch {
  private:
   struct Level {
     bool array = false;
-    std::size_t index = 0;      // of the item being read, in an array
-    std::string key;            // of the member being read, in an object
+    std::size_t index = 0;       // of the item being read, in an array
+    std::string key;             // of the member being read, in an object
     std::set<std::string> seen;  // keys of this object so far
   };
 
@@ -407,7 +407,8 @@ std::unique_ptr<Scene> load_scene_file(Engine& engine, const std::filesystem::pa
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return nullptr;
   if (std::string error = check_input_file(file, kMaxInputFileBytes); !error.empty())
-    throw SceneError(one_line("scene \"" + std::string(name) + "\" (" + file.string() + "): " + error));
+    throw SceneError(
+        one_line("scene \"" + std::string(name) + "\" (" + file.string() + "): " + error));
   std::ifstream in(file, std::ios::binary);
   if (!in) return nullptr;
   std::stringstream ss;

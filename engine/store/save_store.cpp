@@ -161,8 +161,8 @@ void bind_key(sqlite3_stmt* statement, const std::string& key) {
 
 class FileStore final : public KeyedStore {
  public:
-  FileStore(std::string path, Db db, EntryMap entries, Statement begin, Statement commit_all, Statement rollback,
-            Statement upsert, Statement erase, Statement erase_all)
+  FileStore(std::string path, Db db, EntryMap entries, Statement begin, Statement commit_all,
+            Statement rollback, Statement upsert, Statement erase, Statement erase_all)
       : KeyedStore(std::move(entries)),
         path_(std::move(path)),
         db_(std::move(db)),
@@ -364,9 +364,9 @@ Attempt try_open(const fs::path& file) {
     return unusable(sqlite3_errmsg(raw));
   }
   return Attempt{
-      std::make_unique<FileStore>(file.string(), std::move(db), std::move(entries), std::move(begin),
-                                  std::move(commit), std::move(rollback), std::move(upsert),
-                                  std::move(erase), std::move(erase_all)),
+      std::make_unique<FileStore>(file.string(), std::move(db), std::move(entries),
+                                  std::move(begin), std::move(commit), std::move(rollback),
+                                  std::move(upsert), std::move(erase), std::move(erase_all)),
       false,
       {}};
 }
