@@ -367,7 +367,7 @@ static W& widget_at(Engine& engine, const std::string& path) {
     c = n->get<W>();
   }
   auto* w = dynamic_cast<W*>(c);
-  if (!w) throw TimelineError("no such widget at \"" + path + "\"");
+  if (!w) throw TimelineError("no such widget at \"" + escape_control(path) + "\"");
   return *w;
 }
 
@@ -417,11 +417,13 @@ void TimelinePlayer::apply(Engine& engine, const TimelineEvent& e) {
       std::string p, ty, op;
       split_operation_path(e.name, p, ty, op);
       Component* c = find_component_path(engine, p + "#" + ty);
-      if (!c) throw TimelineError("no " + ty + " at \"" + p + "\"");
+      if (!c) throw TimelineError("no " + escape_control(ty) + " at \"" + escape_control(p) + "\"");
       // The registry's entry, not the component's: a component added by code carries none.
       const TypeInfo* info = registry().find(ty);
       const OpInfo* o = info ? info->op(op) : nullptr;
-      if (!o) throw TimelineError("component " + ty + " has no operation \"" + op + "\"");
+      if (!o)
+        throw TimelineError("component " + escape_control(ty) + " has no operation \"" +
+                            escape_control(op) + "\"");
       o->call(*c, o->arg == ArgKind::String ? nlohmann::json(e.arg_text) : e.arg);
       break;
     }
@@ -443,11 +445,11 @@ void TimelinePlayer::apply(Engine& engine, const TimelineEvent& e) {
     case TimelineVerb::Enable: {
       if (e.name.find('#') != std::string::npos) {
         Component* c = find_component_path(engine, e.name);
-        if (!c) throw TimelineError("no component at \"" + e.name + "\"");
+        if (!c) throw TimelineError("no component at \"" + escape_control(e.name) + "\"");
         c->set_enabled(e.on);
       } else {
         Node* n = engine.find_path(e.name);
-        if (!n) throw TimelineError("no node at \"" + e.name + "\"");
+        if (!n) throw TimelineError("no node at \"" + escape_control(e.name) + "\"");
         n->set_active(e.on);
       }
       break;

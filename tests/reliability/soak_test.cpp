@@ -163,7 +163,9 @@ TEST(Soak, EverySceneTakesRandomInputWithoutAFault) {
   } while (std::chrono::steady_clock::now() < until || passes < 2);
   std::cout << "soak: " << passes << " passes over " << soak.scenes().size() << " scenes, "
             << soak.buttons_pressed() << " button presses, peak " << peak_kb() / 1024 << " MB\n";
-#if !defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__)
+  (void)warm_kb;  // the sanitizer holds freed memory back for a while: no measure of growth
+#else
   // Flat: a few MB of slack for the allocator, not growth with the number of passes.
   EXPECT_LE(peak_kb(), warm_kb + 8 * 1024) << passes << " passes";
 #endif
