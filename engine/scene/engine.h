@@ -152,6 +152,10 @@ class Engine {
   // dt in seconds; double so that game time sums exactly at any fixed frame rate.
   void frame(double dt);
   bool in_frame() const { return in_frame_; }
+  // The app is paused (sent to the background) or resumed: every live component of the kept and
+  // the active scene gets on_application_pause, in scene order; a pause then flushes the store.
+  void application_pause(bool paused);
+  bool application_paused() const { return app_paused_; }
   // The immediate-mode GUI pass (renderers call it after their draws).
   void run_gui_pass();
   // Every started, live component with the hook, kept objects first, then the active scene.
@@ -220,6 +224,7 @@ class Engine {
   std::vector<Ref<Component>> destroy_components_;
   std::vector<std::function<void(Engine&)>> frame_begin_hooks_;
   bool in_frame_ = false;
+  bool app_paused_ = false;
   int defer_destroys_ = 0;  // > 0 while entering a scene or adopting a template outside a frame
   std::uint64_t last_id_ = 0;
   std::uint64_t order_ = 0;
