@@ -16,10 +16,10 @@ class Registry;
 
 class VehicleFollowCamera : public Component {
  public:
-  Ref<Node> target;      // what is followed; empty: the object tagged "Player", found at start
-  float distance = 10;   // metres behind the target
-  float height = 4;      // metres above the target
-  float pitch = 15;      // degrees looking down (positive tilts the view toward the ground)
+  Ref<Node> target;     // what is followed; empty: the object tagged "Player", found at start
+  float distance = 10;  // metres behind the target
+  float height = 4;     // metres above the target
+  float pitch = 15;     // degrees looking down (positive tilts the view toward the ground)
 
   void on_start() override;
   void on_after_frame() override;

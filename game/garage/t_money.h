@@ -14,16 +14,16 @@ namespace gw {
 
 class T_Money : public Component {
  public:
-  int totalMoney = 0;                    // the balance as last read from the store
-  std::string totalMoneyKey = "Coins";   // the store key of the balance
-  Ref<UiText> paras;                     // shows the random reward's amount
-  Ref<UiText> totalMoneyText;            // the money label, "1,400 $"
-  Ref<Node> showOfferWindow;             // the offer panel the shop shows when money is short
-  Ref<SoundSource> audioSource;          // the source on this object, found at start
-  ClipRef buyClip;                       // purchase sound
-  ClipRef errorClip;                     // refused purchase sound
-  static Ref<T_Money> instance;          // the money component of the scene started last
-  int paraverla = 0;                     // the random reward, 1000 to 1999, drawn at start
+  int totalMoney = 0;                   // the balance as last read from the store
+  std::string totalMoneyKey = "Coins";  // the store key of the balance
+  Ref<UiText> paras;                    // shows the random reward's amount
+  Ref<UiText> totalMoneyText;           // the money label, "1,400 $"
+  Ref<Node> showOfferWindow;            // the offer panel the shop shows when money is short
+  Ref<SoundSource> audioSource;         // the source on this object, found at start
+  ClipRef buyClip;                      // purchase sound
+  ClipRef errorClip;                    // refused purchase sound
+  static Ref<T_Money> instance;         // the money component of the scene started last
+  int paraverla = 0;                    // the random reward, 1000 to 1999, drawn at start
 
   static constexpr int kDevMoney = 1000000;  // the E key's gift, development builds only
 
@@ -53,8 +53,8 @@ class T_Money : public Component {
   static void describe(TypeBuilder<T_Money>& t);
 
  private:
-  int add(long long amount);                // the stored balance + amount; returns the new one
-  bool charge(int price);                   // takes price if the stored balance holds it
+  int add(long long amount);  // the stored balance + amount; returns the new one
+  bool charge(int price);     // takes price if the stored balance holds it
 };
 
 }  // namespace gw

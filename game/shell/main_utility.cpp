@@ -59,8 +59,15 @@ void MainUtility::on_frame() {
   // 2. The developer shortcut: E is also a machine key, so only in a development build.
   if (engine().services().dev_mode() && in.key_down(keys::named("E")))
     add_to_balance(engine().store(), "Coins", kDevCoins);
-  // The loading bar shows the background load's progress.
-  if (UiImage* bar = loading_bar_.get()) bar->fill_amount = engine().background_load().progress;
+  // The loading bar shows the background load's progress; a load that failed (no such scene)
+  // takes the overlay away again so that the menu can be used.
+  if (!loading_) return;
+  const Engine::LoadProgress& load = engine().background_load();
+  if (UiImage* bar = loading_bar_.get()) bar->fill_amount = load.progress;
+  if (load.done) {
+    loading_ = false;
+    if (Node* overlay = Loading.get()) overlay->set_active(false);
+  }
 }
 
 void MainUtility::high() {
@@ -107,6 +114,7 @@ void MainUtility::LoadLevel(const std::string& name) {
     overlay->set_active(true);
     if (Node* bar = overlay->find("Bar")) loading_bar_ = bar->get<UiImage>();
   }
+  loading_ = true;
   engine().load_scene_in_background(name);
 }
 

@@ -51,6 +51,7 @@ class MainUtility : public Component {
   Node* target_node(const std::string& path) const;
 
   Ref<UiImage> loading_bar_;  // "Bar" under Loading, filled with the load's progress
+  bool loading_ = false;      // a background load asked for by LoadLevel is under way
 };
 
 }  // namespace gw

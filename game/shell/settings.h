@@ -69,17 +69,17 @@ class kameraacisi : public Component {
   static void describe(TypeBuilder<kameraacisi>& t);
 
  private:
-  float deger = 14.72f;   // follow distance to apply, metres
-  float yuksek = 6.38f;   // stored only
+  float deger = 14.72f;  // follow distance to apply, metres
+  float yuksek = 6.38f;  // stored only
 };
 
 class kameravinc : public Component {
  public:
   Ref<VehicleFollowCamera> vinc;  // found at start
 
-  static constexpr float kPitch = 12.2f;    // degrees
-  static constexpr float kDistance = 18;    // metres
-  static constexpr float kHeight = 7;       // metres
+  static constexpr float kPitch = 12.2f;  // degrees
+  static constexpr float kDistance = 18;  // metres
+  static constexpr float kHeight = 7;     // metres
 
   void on_start() override;
 
