@@ -11,6 +11,7 @@ void register_excavator_types(Registry& r);
 void register_backhoe_types(Registry& r);
 void register_vehicle_types(Registry& r);
 void register_garage_types(Registry& r);
+void register_ad_types(Registry& r);
 
 void register_game_types() {
   static bool done = false;
@@ -23,6 +24,7 @@ void register_game_types() {
   register_backhoe_types(r);
   register_vehicle_types(r);
   register_garage_types(r);
+  register_ad_types(r);
 }
 
 }  // namespace gw
