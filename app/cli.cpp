@@ -20,9 +20,9 @@ PlayCommand g_play = nullptr;
 
 constexpr const char* kUsage =
     "usage: groundwork run SCENE [--timeline FILE] [--seconds S | --frames N] [--fps F]\n"
-    "                        [--store DIR] [--seed N] [--dump PATH...]\n"
+    "                        [--store DIR] [--seed N] [--dev] [--dump PATH...]\n"
     "       groundwork play [SCENE] [--timeline FILE] [--seconds S] [--screenshot FILE.png]\n"
-    "                        [--store DIR]\n"
+    "                        [--store DIR] [--dev]\n"
     "       groundwork store [--store DIR] dump | get KEY | set KEY VALUE | reset\n"
     "       groundwork scenes\n";
 
@@ -36,6 +36,7 @@ constexpr const char* kRunHelp =
     "  --store DIR       the save store's folder (default $GROUNDWORK_HOME, else\n"
     "                    $XDG_DATA_HOME/groundwork, else ~/.local/share/groundwork)\n"
     "  --seed N          the random generator's seed\n"
+    "  --dev             development build: the developer shortcut keys work (E adds money)\n"
     "  --dump PATH...    nodes (\"Site/Crane\") and components (\"Site/Crane#Type\", \"#Type\") "
     "to\n"
     "                    print at the end\n";
@@ -120,6 +121,8 @@ int run_command(const std::vector<std::string>& given) {
       if (options.store_dir->empty()) throw Failure{"run: --store needs a folder"};
     } else if (a == "--seed") {
       whole("a whole seed (0 to 2^64 - 1)", UINT64_MAX, options.seed);
+    } else if (a == "--dev") {
+      options.dev = true;
     } else if (a == "--dump") {
       while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) dumps.push_back(args[++i]);
       if (dumps.empty()) throw Failure{"run: --dump needs at least one PATH"};

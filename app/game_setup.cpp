@@ -45,6 +45,7 @@ std::unique_ptr<Engine> make_game_engine(const GameOptions& options) {
   if (engine->services().build_settings().has("store.scheme"))
     engine->services().set_extra_url_scheme(
         engine->services().build_settings().get("store.scheme"));
+  engine->services().set_dev_mode(options.dev);
   engine->set_physics(make_physics_world());
   engine->set_scene_source(scene_directory_source(asset_dir() / "scenes"));
   install_pointer_input(*engine);  // mouse and touches on the canvases, headless and in the window

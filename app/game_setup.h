@@ -17,6 +17,7 @@ struct GameOptions {
   std::optional<std::filesystem::path> store_dir;  // --store
   bool memory_store = false;                       // tests: nothing on disk
   std::uint64_t seed = Random::kDefaultSeed;
+  bool dev = false;  // --dev: the developer shortcut keys work
 };
 
 // An engine with every type registered, the store opened (a broken store file is moved aside

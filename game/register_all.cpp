@@ -10,6 +10,8 @@ void register_shell_types(Registry& r);
 void register_excavator_types(Registry& r);
 void register_backhoe_types(Registry& r);
 void register_vehicle_types(Registry& r);
+void register_garage_types(Registry& r);
+void register_ad_types(Registry& r);
 
 void register_game_types() {
   static bool done = false;
@@ -21,6 +23,8 @@ void register_game_types() {
   register_excavator_types(r);
   register_backhoe_types(r);
   register_vehicle_types(r);
+  register_garage_types(r);
+  register_ad_types(r);
 }
 
 }  // namespace gw

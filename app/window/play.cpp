@@ -38,7 +38,8 @@ constexpr const char* kHelp =
     "  --seconds S         quit after S seconds of game time\n"
     "  --screenshot FILE   save the last frame as a PNG (without --seconds: the timeline's end\n"
     "                      + 0.5 s, else 1 s)\n"
-    "  --store DIR         the save store's folder\n";
+    "  --store DIR         the save store's folder\n"
+    "  --dev               development build: the developer shortcut keys work (E adds money)\n";
 
 constexpr float kScriptedStep = 1.0f / 60.0f;
 
@@ -80,6 +81,8 @@ bool parse_options(const std::vector<std::string>& args, PlayOptions& o) {
     } else if (a == "--store") {
       o.game.store_dir = value("a folder");
       if (o.game.store_dir->empty()) fail("--store needs a folder");
+    } else if (a == "--dev") {
+      o.game.dev = true;
     } else if (!a.empty() && a[0] == '-') {
       fail("unknown option \"" + a + "\" (see groundwork play --help)");
     } else if (!scene_given) {
@@ -238,11 +241,16 @@ int play(const PlayOptions& o) {
     devices.start_frame_events(engine->input());
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) quit = true;
-      // Sent to the background (a phone) or out of sight: save now, the app may not come back.
+      // Out of focus: save now, the app may not come back.
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        engine->store().flush();
+      // Going to the background and coming back reach the components (the store flushes).
       if (e.type == SDL_APP_WILLENTERBACKGROUND ||
-          (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-                                         e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)))
-        engine->app_paused();
+          (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED))
+        if (!engine->application_paused()) engine->application_pause(true);
+      if (e.type == SDL_APP_DIDENTERFOREGROUND ||
+          (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED))
+        if (engine->application_paused()) engine->application_pause(false);
       devices.handle(e, engine->input());
     }
     // A minimised window shows nothing: a real-time run idles between its frames instead of

@@ -45,6 +45,10 @@ class Services {
   // The schemes that open_url accepts besides http and https ("market" by default).
   void set_extra_url_scheme(std::string scheme) { extra_scheme_ = std::move(scheme); }
 
+  // Development build: the developer shortcut keys (money) work only when this is on (`--dev`).
+  bool dev_mode() const { return dev_mode_; }
+  void set_dev_mode(bool on) { dev_mode_ = on; }
+
   // Outside addresses and identifiers, read from assets/build_settings.json at start.
   BuildSettings& build_settings() { return build_settings_; }
   const BuildSettings& build_settings() const { return build_settings_; }
@@ -59,6 +63,7 @@ class Services {
   std::vector<std::string> opened_urls_;
   std::string extra_scheme_ = "market";
   BuildSettings build_settings_;
+  bool dev_mode_ = false;
 };
 
 // True when `url` is an address that may be opened: http://, https:// or `extra_scheme`:,

@@ -63,6 +63,8 @@ class Component : public Object {
   virtual void on_disable() {}  // disabled, node deactivated, or destroyed
   virtual void on_start() {}    // once, before the first frame callback
   virtual void on_destroy() {}  // once, when destroyed (after on_disable)
+  // The app went to the background (true) or came back (false); reaches every live component.
+  virtual void on_application_pause(bool paused) { (void)paused; }
 
   // Frame hooks.
   virtual void on_frame() {}

@@ -69,10 +69,6 @@ Engine* Engine::current_or_null() {
   return g_current;
 }
 
-void Engine::app_paused() {
-  store_->flush();
-}
-
 void Engine::replace_store(std::unique_ptr<SaveStore> store) {
   store_ = std::move(store);
 }
@@ -419,6 +415,17 @@ void Engine::carry_out_deferred_destroys() {
 
 // ---------------------------------------------------------------------------------------------
 // The frame
+
+void Engine::application_pause(bool paused) {
+  app_paused_ = paused;
+  for (Scene* s : {kept_.get(), active_.get()}) {
+    if (!s) continue;
+    const auto& list = s->all_components();
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (Component* c = list[i]; c && c->live()) c->on_application_pause(paused);
+  }
+  if (paused) store_->flush();
+}
 
 void Engine::frame(double dt) {
   in_frame_ = true;

@@ -85,9 +85,6 @@ class Engine {
   Input& input() { return *input_; }
   SaveStore& store() { return *store_; }
   void replace_store(std::unique_ptr<SaveStore> store);
-  // The app was paused (sent to the background, its window minimised or out of focus): the store
-  // is flushed, as the app may be killed without coming back.
-  void app_paused();
   Services& services() { return services_; }
   Random& random() { return random_; }
   RoutineScheduler& routines() { return *routines_; }
@@ -155,6 +152,10 @@ class Engine {
   // dt in seconds; double so that game time sums exactly at any fixed frame rate.
   void frame(double dt);
   bool in_frame() const { return in_frame_; }
+  // The app is paused (sent to the background) or resumed: every live component of the kept and
+  // the active scene gets on_application_pause, in scene order; a pause then flushes the store.
+  void application_pause(bool paused);
+  bool application_paused() const { return app_paused_; }
   // The immediate-mode GUI pass (renderers call it after their draws).
   void run_gui_pass();
   // Every started, live component with the hook, kept objects first, then the active scene.
@@ -223,6 +224,7 @@ class Engine {
   std::vector<Ref<Component>> destroy_components_;
   std::vector<std::function<void(Engine&)>> frame_begin_hooks_;
   bool in_frame_ = false;
+  bool app_paused_ = false;
   int defer_destroys_ = 0;  // > 0 while entering a scene or adopting a template outside a frame
   std::uint64_t last_id_ = 0;
   std::uint64_t order_ = 0;

@@ -1,6 +1,7 @@
 // Registration of the engine's own component types.
 #include "engine/anim/anim.h"
 #include "engine/audio/audio.h"
+#include "engine/render/follow_camera.h"
 #include "engine/render/render.h"
 #include "engine/serial/registry.h"
 #include "engine/ui/ui.h"
@@ -154,6 +155,7 @@ Registry& registry() {
     register_render_types(*reg);
     register_ui_types(*reg);
     register_anim_types(*reg);
+    register_follow_camera(*reg);
     return reg;
   }();
   return *r;

@@ -240,7 +240,7 @@ TEST_F(Files, APauseFlushesTheStore) {
     options.store = std::move(opened.store);
     Engine engine(std::move(options));
     engine.store().set("Coins", 1234);
-    engine.app_paused();
+    engine.application_pause(true);
     // Read by another connection while the game still runs: the write is on disk.
     OpenedStore other = open_file_store(dir_ / "store");
     EXPECT_EQ(other.store->get("Coins"), 1234);

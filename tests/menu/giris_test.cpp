@@ -1,0 +1,148 @@
+// Play-throughs of the main menu "giris" from its scene file: the demo timeline on a fresh store,
+// then a second run on the same store.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/game_setup.h"
+#include "engine/audio/audio.h"
+#include "engine/input/timeline.h"
+#include "engine/serial/scene_file.h"
+#include "engine/ui/ui.h"
+#include "tests/store/store_fixture.h"
+
+namespace gw::test {
+namespace {
+
+std::string file(const std::string& name) {
+  std::ifstream in(asset_dir() / "timelines" / name);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// "giris" on a store in `dir`, with a timeline; the crane sites are built by another part of the
+// game, so here they are empty scenes of their names.
+class MenuRun {
+ public:
+  MenuRun(const std::filesystem::path& dir, const std::string& timeline) {
+    GameOptions options;
+    options.store_dir = dir;
+    engine_ = make_game_engine(options);
+    Engine::SceneSource files = scene_directory_source(asset_dir() / "scenes");
+    engine_->set_scene_source([files](Engine& e, std::string_view name) -> std::unique_ptr<Scene> {
+      if (name == "insaat" || name == "insaat 1") return std::make_unique<Scene>(std::string(name));
+      return files(e, name);
+    });
+    Timeline t = Timeline::parse(timeline, "test timeline");
+    t.check_names();
+    player_ = std::make_unique<TimelinePlayer>(std::move(t));
+    engine_->load_scene_now("giris");
+    player_->install(*engine_);
+  }
+  ~MenuRun() { engine_->store().flush(); }
+  void until(double seconds) {
+    while (engine_->time().time < seconds - 1e-6) {
+      engine_->frame(1.0 / 60);
+      ASSERT_EQ(player_->failed(), "");
+    }
+  }
+  template <class T>
+  T& get(const char* path) {
+    Node* n = engine_->find_path(path);
+    T* t = n ? n->get<T>() : nullptr;
+    if (!t) throw std::runtime_error(std::string("nothing at ") + path);
+    return *t;
+  }
+  Node& node(const char* path) {
+    Node* n = engine_->find_path(path);
+    if (!n) throw std::runtime_error(std::string("no node at ") + path);
+    return *n;
+  }
+  Engine& engine() { return *engine_; }
+
+ private:
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<TimelinePlayer> player_;
+};
+
+TEST(Giris, DemoOnAFreshStoreThenASecondRun) {
+  testing::ScratchDir dir;
+  {
+    MenuRun run(dir.path(), file("menu-demo.txt"));
+    run.until(0.1);
+    EXPECT_EQ(run.get<UiText>("Canvas/MoneyLabel").text, "1,400 $");
+    EXPECT_TRUE(run.get<SoundSource>("Music").playing());
+    EXPECT_EQ(run.engine().services().quality_level(), 0);  // nothing stored: the first entry
+    run.until(0.6);
+    EXPECT_TRUE(run.node("Canvas/SettingsPanel").active_self());
+    EXPECT_TRUE(run.get<UiToggle>("Canvas/SettingsPanel/AmbientSound").is_on());
+    run.until(1.1);  // ambient off
+    EXPECT_EQ(run.engine().store().get("AmbientSound"), 0);
+    EXPECT_FALSE(run.get<SoundSource>("Music").playing());
+    run.until(1.6);  // and on again
+    EXPECT_EQ(run.engine().store().get("AmbientSound"), 3);
+    EXPECT_TRUE(run.get<SoundSource>("Music").playing());
+    run.until(3.1);
+    EXPECT_EQ(run.engine().store().get("Quality"), 1);
+    EXPECT_EQ(run.engine().services().quality_level(), 1);
+    run.until(4.1);
+    EXPECT_FLOAT_EQ(run.get<SoundSource>("Music").volume, 0.4f);
+    run.until(4.6);
+    EXPECT_FALSE(run.node("Canvas/SettingsPanel").active_self());
+    run.until(5.1);
+    EXPECT_TRUE(run.node("Canvas/ExitPanel").active_self());
+    run.until(6.1);
+    EXPECT_FALSE(run.node("Canvas/ExitPanel").active_self());
+    run.until(7.0);
+    EXPECT_EQ(run.engine().active_scene_name(), "insaat");
+    EXPECT_EQ(run.engine().store().get("Shaft"), 3);
+    EXPECT_EQ(run.engine().store().get("amplifyColor"), 3);
+    EXPECT_EQ(run.engine().store().get("Resolution"), 2);
+    run.engine().store().set("Coins", 950);
+    run.engine().store().set("TruckID", 1);
+  }
+  {
+    MenuRun run(dir.path(), "0.5 button Canvas/Play click\n");
+    run.until(0.1);
+    EXPECT_EQ(run.get<UiText>("Canvas/MoneyLabel").text, "950 $");  // no default rewritten
+    EXPECT_EQ(run.engine().services().quality_level(), 1);
+    run.until(0.6);
+    EXPECT_EQ(run.engine().active_scene_name(), "insaat 1");
+  }
+  {
+    // The stored toggles show in the panel when it opens.
+    MenuRun run(dir.path(), "0.2 button Canvas/Settings click\n");
+    run.until(0.3);
+    EXPECT_TRUE(run.get<UiToggle>("Canvas/SettingsPanel/Shaft").is_on());
+    EXPECT_TRUE(run.get<UiToggle>("Canvas/SettingsPanel/AmplifyColor").is_on());
+    EXPECT_EQ(run.get<UiDropdown>("Canvas/SettingsPanel/Quality").value(), 1);
+    EXPECT_EQ(run.get<UiDropdown>("Canvas/SettingsPanel/Resolution").value(), 2);
+  }
+}
+
+TEST(Giris, MenuButtonsLoadTheirScenes) {
+  struct Case {
+    const char* button;
+    const char* scene;
+  };
+  for (const Case& c : {Case{"Canvas/Excavator", "excavator"}, Case{"Canvas/Backhoe", "backhoe"},
+                        Case{"Canvas/Yard", "yard"}}) {
+    testing::ScratchDir dir;
+    MenuRun run(dir.path(), std::string("0.2 button ") + c.button + " click\n");
+    run.until(0.4);
+    EXPECT_EQ(run.engine().active_scene_name(), c.scene);
+  }
+  // A scene that is not there is refused in one line and the menu goes on without the overlay.
+  testing::ScratchDir dir;
+  MenuRun run(dir.path(), "0.2 button Canvas/Driving click\n");
+  run.until(0.5);
+  EXPECT_EQ(run.engine().active_scene_name(), "giris");
+  EXPECT_EQ(run.engine().load_failure(), "scene \"surus\" not found; staying in \"giris\"");
+  EXPECT_FALSE(run.node("Canvas/Loading").active_self());
+}
+
+}  // namespace
+}  // namespace gw::test

@@ -1,0 +1,210 @@
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+#include "engine/ui/ui.h"
+#include "game/shell/main_menu.h"
+#include "game/shell/main_utility.h"
+#include "tests/menu/menu_rig.h"
+
+namespace gw::test {
+namespace {
+
+// The shell component with an exit panel, a loading overlay with its bar, a music source and the
+// volume slider.
+struct ShellRig : MenuRig {
+  Node* exit_panel = node("ExitPanel");
+  Node* loading = node("Loading");
+  UiImage* bar = node("Bar", loading)->add<UiImage>();
+  SoundSource* music = node("Music")->add<SoundSource>();
+  UiSlider* slider = node("Volume")->add<UiSlider>();
+  MainUtility* shell = nullptr;
+
+  explicit ShellRig(bool with_panels = true) {
+    exit_panel->set_active(false);
+    loading->set_active(false);
+    shell = node("MainUtility")->add<MainUtility>();
+    if (with_panels) shell->exitMenu = exit_panel, shell->Loading = loading;
+    shell->muzik = music;
+    shell->ayar = slider;
+    frame();
+  }
+};
+
+TEST(MainUtility, EscapeTogglesTheExitPanel) {
+  ShellRig r;
+  r.tap("Escape");
+  r.frame();
+  EXPECT_TRUE(r.exit_panel->active_self());
+  r.frame();  // held edges last one frame only
+  EXPECT_TRUE(r.exit_panel->active_self());
+  r.tap("Escape");
+  r.frame();
+  EXPECT_FALSE(r.exit_panel->active_self());
+  // Without an exit panel or a loading overlay, Escape and LoadLevel are skipped, not a crash.
+  ShellRig bare(false);
+  bare.tap("Escape");
+  bare.frame();
+  bare.shell->LoadLevel("Garage");
+  bare.frames(3);
+  EXPECT_EQ(bare.active(), "Garage");
+}
+
+TEST(MainUtility, DeveloperKeyAddsCoinsOnlyWithTheDevFlag) {
+  for (bool dev : {false, true}) {
+    ShellRig r;
+    r.engine->services().set_dev_mode(dev);
+    const int before = r.stored("Coins");
+    EXPECT_EQ(before, 1400);
+    r.tap("E");
+    r.frames(2);  // down, then up
+    r.tap("E");
+    r.frames(2);
+    EXPECT_EQ(r.stored("Coins"), before + (dev ? 28000 : 0)) << dev;
+  }
+}
+
+TEST(MainUtility, ButtonOperations) {
+  ShellRig r;
+  r.shell->low();
+  EXPECT_EQ(r.engine->services().quality_level(), 0);
+  r.shell->high();
+  EXPECT_EQ(r.engine->services().quality_level(), 2);
+  r.shell->med();
+  EXPECT_EQ(r.engine->services().quality_level(), 1);
+
+  r.music->volume = 0.5f;
+  r.shell->degis();
+  EXPECT_FLOAT_EQ(r.slider->value(), 0.5f);
+
+  r.shell->SetTrue("ExitPanel");
+  EXPECT_TRUE(r.exit_panel->active_self());
+  r.shell->ToggleObject("ExitPanel");
+  EXPECT_FALSE(r.exit_panel->active_self());
+  r.shell->ToggleObject("ExitPanel");
+  EXPECT_TRUE(r.exit_panel->active_self());
+  r.shell->SetFalse("ExitPanel");
+  EXPECT_FALSE(r.exit_panel->active_self());
+  r.shell->SetTrue("Nowhere");  // a warning, nothing else
+  EXPECT_TRUE(log().contains("no node at \"Nowhere\""));
+
+  r.shell->OpenURL("https://example.org/page");
+  ASSERT_EQ(r.engine->services().opened_urls().size(), 1u);
+  EXPECT_EQ(r.engine->services().opened_urls()[0], "https://example.org/page");
+
+  EXPECT_FALSE(r.engine->services().quit_requested());
+  r.shell->Exit();
+  EXPECT_TRUE(r.engine->services().quit_requested());
+}
+
+TEST(MainUtility, LoadLevelShowsLoadingAndLoadsInTheBackground) {
+  ShellRig r;
+  r.shell->LoadLevel("Garage");
+  EXPECT_TRUE(r.loading->active_self());
+  r.frame();
+  EXPECT_EQ(r.active(), "giris");
+  EXPECT_FLOAT_EQ(r.bar->fill_amount, r.engine->background_load().progress);
+  EXPECT_GT(r.bar->fill_amount, 0.0f);
+  r.frame();
+  EXPECT_EQ(r.active(), "Garage");
+}
+
+TEST(MainUtility, StoredQualityIsTheEnginesFromTheStart) {
+  MenuRig r;
+  r.store("FirstRun", 3);
+  r.store("Quality", 1);
+  r.engine->services().set_quality_level(2);
+  r.node("MainUtility")->add<MainUtility>();
+  EXPECT_EQ(r.engine->services().quality_level(), 1);
+  EXPECT_FALSE(r.engine->store().has("Coins"));  // a second start writes no default
+}
+
+TEST(SceneOpeners, TruckIdChoosesTheCraneSite) {
+  struct Case {
+    int truck_id;  // -1: absent
+    const char* scene;
+  };
+  for (const Case& c :
+       std::vector<Case>{{1, "insaat 1"}, {0, "insaat"}, {2, "insaat"}, {-1, "insaat"}}) {
+    MenuRig r;
+    if (c.truck_id >= 0) r.store("TruckID", c.truck_id);
+    auto* opener = r.node("Menu")->add<SahneYukleme>();
+    opener->sahneyiAc();
+    EXPECT_EQ(r.active(), "giris");  // the old scene finishes its frame
+    r.frame();
+    EXPECT_EQ(r.active(), c.scene) << c.truck_id;
+  }
+  MenuRig r;
+  r.node("Menu")->add<SahneYuklesene>()->sahneyiAc("backhoe");
+  r.frame();
+  EXPECT_EQ(r.active(), "backhoe");
+}
+
+TEST(SceneOpeners, MainMenuShowsLoadingAndLoadsNextFrame) {
+  MenuRig r;
+  Node* loading = r.node("Loading");
+  loading->set_active(false);
+  auto* menu = r.node("Menu")->add<MainMenu>();
+  menu->Loading = loading;
+  menu->LoadLevel("yard");
+  EXPECT_TRUE(loading->active_self());
+  r.frame();
+  EXPECT_EQ(r.active(), "yard");
+  menu = nullptr;
+  MenuRig q;
+  q.node("Menu")->add<MainMenu>()->Exit();
+  EXPECT_TRUE(q.engine->services().quit_requested());
+}
+
+TEST(MenuCamera, HidesItselfOnlyWhereTheSceneNameHoldsGarage) {
+  struct Case {
+    const char* scene;
+    bool visible;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"giris", true}, {"Garage", false}, {"NewGarage2", false}, {"garage", true}}) {
+    MenuRig r(c.scene);
+    Node* cam = r.node("Menu Camera");
+    cam->add<MenuCamera>();
+    r.frame();
+    EXPECT_EQ(cam->active_self(), c.visible) << c.scene;
+  }
+}
+
+TEST(PanelOpener, ShowsItsPanelAtStart) {
+  MenuRig r;
+  Node* panel = r.node("Panel");
+  panel->set_active(false);
+  auto* opener = r.node("Opener")->add<bolumac>();
+  opener->panel = panel;
+  EXPECT_FALSE(panel->active_self());
+  r.frame();
+  EXPECT_TRUE(panel->active_self());
+}
+
+TEST(Links, OpenTheirBuildSettingAddresses) {
+  MenuRig r;
+  BuildSettings& b = r.engine->services().build_settings();
+  b.set(more::kMoreGames, "https://example.org/more");
+  b.set(more::kRate, "market://details?id=x");
+  b.set(more::kFacebook, "https://example.org/f");
+  b.set(more::kTiktok, "https://example.org/t");
+  b.set(more::kYoutube, "https://example.org/y");
+  auto* links = r.node("Links")->add<more>();
+  // The missing one is reported when the component is created.
+  EXPECT_TRUE(log().contains("\"links.instagram\" is missing"));
+  links->moreasd();
+  links->ratess();
+  links->face();
+  links->tiktok();
+  links->youtube();
+  links->instagram();  // nothing to open
+  const std::vector<std::string> want = {"https://example.org/more", "market://details?id=x",
+                                         "https://example.org/f", "https://example.org/t",
+                                         "https://example.org/y"};
+  EXPECT_EQ(r.engine->services().opened_urls(), want);
+}
+
+}  // namespace
+}  // namespace gw::test
