@@ -1,5 +1,6 @@
 #include "game/missions/driving_controls.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/input/input.h"
@@ -88,6 +89,36 @@ void CameraSwitcher::describe(TypeBuilder<CameraSwitcher>& t) {
       .field("nextKey", &CameraSwitcher::nextKey)
       .op("NextCam", &CameraSwitcher::NextCam)
       .op("ActivateCam", &CameraSwitcher::ActivateCam);
+}
+
+Vec3 ChaseCamera::wanted() const {
+  const Node& t = *target.get();
+  Vec3 back = t.forward();
+  back.y = 0;
+  back = glm::length(back) > 1e-3f ? glm::normalize(back) : Vec3(0, 0, 1);
+  return t.position() - back * distance + Vec3(0, height, 0);
+}
+
+void ChaseCamera::on_enable() {
+  if (!target) return;
+  node().set_position(wanted());
+  node().look_at(target->position() + Vec3(0, lookHeight, 0));
+}
+
+void ChaseCamera::on_after_frame() {
+  if (!target) return;
+  const float k = std::clamp(smoothing * static_cast<float>(engine().time().delta_time), 0.0f, 1.0f);
+  const Vec3 p = node().position();
+  node().set_position(p + (wanted() - p) * k);
+  node().look_at(target->position() + Vec3(0, lookHeight, 0));
+}
+
+void ChaseCamera::describe(TypeBuilder<ChaseCamera>& t) {
+  t.field("target", &ChaseCamera::target)
+      .field("distance", &ChaseCamera::distance)
+      .field("height", &ChaseCamera::height)
+      .field("lookHeight", &ChaseCamera::lookHeight)
+      .field("smoothing", &ChaseCamera::smoothing);
 }
 
 }  // namespace gw

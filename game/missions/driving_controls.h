@@ -60,4 +60,23 @@ class CameraSwitcher : public Component {
   static void describe(TypeBuilder<CameraSwitcher>& t);
 };
 
+// The default driving camera: it follows behind the truck at a distance and height, turning with
+// it smoothly, and looks at a point above the truck.
+class ChaseCamera : public Component {
+ public:
+  Ref<Node> target;        // the truck followed
+  float distance = 9;      // metres behind
+  float height = 4;        // metres above
+  float lookHeight = 1.5f; // metres above the target that the camera looks at
+  float smoothing = 4;     // how fast it catches up, per second
+
+  void on_enable() override;
+  void on_after_frame() override;
+
+  static void describe(TypeBuilder<ChaseCamera>& t);
+
+ private:
+  Vec3 wanted() const;
+};
+
 }  // namespace gw

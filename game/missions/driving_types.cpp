@@ -18,6 +18,7 @@ void register_driving_types(Registry& r) {
   r.add<SteeringWheelControl>("SteeringWheelControl");
   r.add<HornComponent>("HornComponent");
   r.add<CameraSwitcher>("CameraSwitcher");
+  r.add<ChaseCamera>("ChaseCamera");
   r.add<CheckpointManager>("CheckpointManager");
   r.add<CheckpointTrigger>("CheckpointTrigger");
   r.add<GuideLight>("GuideLight");

@@ -36,9 +36,10 @@ void LevelManager::on_start() {
                     std::to_string(std::clamp(level_, 0, last)));
       level_ = std::clamp(level_, 0, last);
     }
-    for (const auto& l : levels)
-      if (l) l->set_active(false);
-    if (Node* shown = levels[static_cast<std::size_t>(level_)].get()) shown->set_active(true);
+    // Only the others are switched off: hiding and showing the level on show again would end
+    // the start routines of its course.
+    for (std::size_t i = 0; i < levels.size(); ++i)
+      if (Node* l = levels[i].get()) l->set_active(static_cast<int>(i) == level_);
   }
   // The course of the level on show.
   for (const auto& l : levels)
@@ -48,6 +49,10 @@ void LevelManager::on_start() {
   if (finishObject) finishObject->set_active(false);
   if (failObject) failObject->set_active(false);
   if (pausePanel) pausePanel->set_active(false);
+  if (levelText) {
+    levelText->text = "Level " + std::to_string(level_ + 1);
+    if (!levels.empty()) levelText->text += " of " + std::to_string(levels.size());
+  }
 }
 
 void LevelManager::on_frame() {
@@ -168,6 +173,7 @@ void LevelManager::describe(TypeBuilder<LevelManager>& t) {
       .field("finishObject", &C::finishObject)
       .field("failObject", &C::failObject)
       .field("resultText", &C::resultText)
+      .field("levelText", &C::levelText)
       .field("rewards", &C::rewards)
       .field("xpRewards", &C::xpRewards)
       .field("parTimes", &C::parTimes)

@@ -32,6 +32,7 @@ class LevelManager : public Component {
   Ref<Node> finishObject;            // shown when the level is won
   Ref<Node> failObject;              // shown when the level is lost
   Ref<UiText> resultText;            // the finish or fail message
+  Ref<UiText> levelText;             // names the level on show
   std::vector<int> rewards;          // coins paid per level
   std::vector<int> xpRewards;        // experience added per level
   std::vector<float> parTimes;       // seconds for three stars, per level
