@@ -134,7 +134,7 @@ TEST_F(LevelTest, hitting_something_counts_a_collision_and_the_road_does_not) {
   Node* wall = node("Wall", nullptr, Vec3(0, 1.5f, 12));
   wall->set_local_scale(Vec3(10, 3, 1));
   wall->add<BoxCollider>();
-  // A low block the truck's body lands on counts like the wall: only "Road" is free.
+  // Standing on the road counts nothing.
   frames(2);
   EXPECT_EQ(get("TotalCollisions"), 0);
   for (int i = 0; i < 240; ++i) {
