@@ -12,6 +12,7 @@ void register_backhoe_types(Registry& r);
 void register_vehicle_types(Registry& r);
 void register_garage_types(Registry& r);
 void register_ad_types(Registry& r);
+void register_driving_types(Registry& r);
 
 void register_game_types() {
   static bool done = false;
@@ -25,6 +26,7 @@ void register_game_types() {
   register_vehicle_types(r);
   register_garage_types(r);
   register_ad_types(r);
+  register_driving_types(r);
 }
 
 }  // namespace gw

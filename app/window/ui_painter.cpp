@@ -282,6 +282,24 @@ void UiPainter::draw(ImDrawList& d, UiWidget& w, const PointerRouter* router,
     const float tx = r.x1 - h * 0.5f, s = h * 0.16f;
     d.AddTriangleFilled(ImVec2(tx - s, centre.y - s * 0.5f), ImVec2(tx + s, centre.y - s * 0.5f),
                         ImVec2(tx, centre.y + s * 0.7f), col(1, 1, 1, 0.9f));
+  } else if (auto* wheel = dynamic_cast<UiSteeringWheel*>(&w)) {
+    // A rim, a hub and three spokes turned by the wheel's angle (clockwise on screen, whose y
+    // grows downward here), with a mark at the top of the rim.
+    const float turn = glm::radians(wheel->angle());
+    const float rim = half * 0.86f;
+    const float thick = std::max(half * 0.14f, 2.0f);
+    const ImU32 face = held ? col(lighter(wheel->color, 0.2f)) : col(wheel->color);
+    d.AddCircleFilled(centre, half, col(0.1f, 0.1f, 0.12f, 0.35f), 64);
+    d.AddCircle(centre, rim, face, 64, thick);
+    auto at = [&](float dir, float radius) {
+      return ImVec2(centre.x + std::cos(dir + turn) * radius,
+                    centre.y + std::sin(dir + turn) * radius);
+    };
+    constexpr float kPi = 3.14159265f;
+    for (float dir : {0.0f, kPi, kPi * 0.5f})
+      d.AddLine(at(dir, half * 0.2f), at(dir, rim), face, thick * 0.7f);
+    d.AddCircleFilled(centre, half * 0.22f, face, 32);
+    d.AddCircleFilled(at(-kPi * 0.5f, rim), thick * 0.75f, col(0.95f, 0.6f, 0.1f, 1), 20);
   }
 }
 

@@ -275,10 +275,30 @@ Timeline Timeline::parse(const std::string& text, const std::string& origin) {
       need(5, "accel X Y Z");
       e.verb = TimelineVerb::Accel;
       e.values = Vec3(number(2, -8, 8), number(3, -8, 8), number(4, -8, 8));
+    } else if (verb == "set") {
+      need(4, "set PATH#Type.field VALUE");
+      std::string p, ty, field;
+      if (!split_operation_path(w[2], p, ty, field))
+        fail("expected PATH#Type.field, got \"" + w[2] + "\"");
+      e.verb = TimelineVerb::Set;
+      e.name = w[2];
+      e.arg_text = w[3];
+      double d = 0;
+      int i = 0;
+      if (w[3] == "true" || w[3] == "false")
+        e.arg = (w[3] == "true");
+      else if (parse_int(w[3], i))
+        e.arg = i;
+      else if (parse_double(w[3], d))
+        e.arg = d;
+      else if (w[3] == "nan" || w[3] == "NaN" || w[3] == "inf")
+        fail("the value must be finite");
+      else
+        e.arg = w[3];
     } else {
       fail("unknown verb \"" + verb +
            "\" (key, axis, joystick, button, slider, toggle, dropdown, call, mouse, enable, "
-           "touch, accel)");
+           "touch, accel, set)");
     }
     t.events_.push_back(std::move(e));
   }
@@ -320,6 +340,13 @@ void Timeline::check_names() const {
       if (!argument_fits(o->arg, e.arg))
         fail("operation \"" + op + "\" takes " + kWants[static_cast<int>(o->arg)] + ", got \"" +
              e.arg_text + "\"");
+    } else if (e.verb == TimelineVerb::Set) {
+      std::string p, ty, field;
+      split_operation_path(e.name, p, ty, field);
+      const TypeInfo* info = registry().find(ty);
+      if (!info) fail("unknown component type \"" + ty + "\"");
+      const FieldInfo* f = info->field(field);
+      if (!f || !f->settable) fail("component " + ty + " has no settable field \"" + field + "\"");
     } else if (e.verb == TimelineVerb::Enable) {
       auto hash = e.name.find('#');
       if (hash != std::string::npos && !registry().find(e.name.substr(hash + 1)))
@@ -466,6 +493,22 @@ void TimelinePlayer::apply(Engine& engine, const TimelineEvent& e) {
     case TimelineVerb::Accel:
       in.set_acceleration(e.values);
       break;
+    case TimelineVerb::Set: {
+      std::string p, ty, field;
+      split_operation_path(e.name, p, ty, field);
+      Component* c = find_component_path(engine, p + "#" + ty);
+      if (!c) throw TimelineError("no " + ty + " at \"" + p + "\"");
+      const TypeInfo* info = registry().find(ty);
+      const FieldInfo* f = info ? info->field(field) : nullptr;
+      if (!f || !f->settable)
+        throw TimelineError("component " + ty + " has no settable field \"" + field + "\"");
+      try {
+        f->read(*c, e.arg, LoadContext{engine.active_scene(), &engine, nullptr});
+      } catch (const FieldError& err) {
+        throw TimelineError("field \"" + field + "\": " + err.what());
+      }
+      break;
+    }
   }
 }
 

@@ -10,6 +10,8 @@
 //   1.0  mouse at 640 360      mouse move 10 -4      mouse scroll 1      mouse down 0    mouse up 0
 //   1.0  enable Site/Truck#OrvTruckController off     (a node path alone switches the node)
 //   1.0  touch 0 begin 400 300 (also move, end)       1.0  accel 0.1 0 -1
+//   1.0  set Truck#InputSystem.controllType Keyboard   (a component field, as a scene file sets
+//                                                     it: true/false, a number or a name)
 //
 // Pointer positions are window pixels with the origin at the top left, as windows report them.
 #include <cstdint>
@@ -54,7 +56,8 @@ enum class TimelineVerb {
   TouchBegin,
   TouchMove,
   TouchEnd,
-  Accel
+  Accel,
+  Set
 };
 
 struct TimelineEvent {
@@ -66,7 +69,7 @@ struct TimelineEvent {
   Vec3 values{0, 0, 0};
   int index = 0;         // mouse button, touch id, dropdown index
   bool on = false;       // toggle, enable
-  nlohmann::json arg;    // call argument (null: none)
+  nlohmann::json arg;    // call argument (null: none); the value of `set`
   std::string arg_text;  // the call argument as written, for operations that take text
 };
 

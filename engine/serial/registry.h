@@ -52,6 +52,9 @@ struct TypeInfo {
   std::vector<OpInfo> ops;
   // Extra state for the dump (parameters of an animator, a body's velocity, ...).
   std::function<void(const Component&, nlohmann::json&)> dump_extra;
+  // Checks the settings together once a scene file has set them all; throws FieldError naming
+  // the field and the reason (a table index past its table, a list too short).
+  std::function<void(const Component&)> check;
   const FieldInfo* field(std::string_view n) const;
   const OpInfo* op(std::string_view n) const;
 };
@@ -164,6 +167,15 @@ class TypeBuilder {
            Codec<std::string>::read(a, v, LoadContext{});
            (static_cast<C&>(c).*fn)(v);
          }});
+    return *this;
+  }
+
+  // A check of the loaded settings as a whole (see TypeInfo::check).
+  template <class F>
+  TypeBuilder& check(F&& checker) {
+    info_.check = [c = std::forward<F>(checker)](const Component& comp) {
+      c(static_cast<const C&>(comp));
+    };
     return *this;
   }
 

@@ -246,6 +246,13 @@ class Builder {
           fail(field_at, who + ": field \"" + k + "\": " + e.what());
         }
       }
+      if (info.check) {
+        try {
+          info.check(*p.component);
+        } catch (const FieldError& e) {
+          fail(p.where, who + ": " + e.what());
+        }
+      }
     }
   }
 

@@ -25,7 +25,12 @@ float ui_scale(const UiWidget& w, Vec2 screen) {
 bool takes_pointer(const UiWidget& w) {
   return dynamic_cast<const UiButton*>(&w) || dynamic_cast<const OnScreenJoystick*>(&w) ||
          dynamic_cast<const UiSlider*>(&w) || dynamic_cast<const UiToggle*>(&w) ||
-         dynamic_cast<const UiDropdown*>(&w);
+         dynamic_cast<const UiDropdown*>(&w) || dynamic_cast<const UiSteeringWheel*>(&w);
+}
+
+Vec2 from_centre(const UiWidget& w, Vec2 at, Vec2 screen) {
+  Vec4 r = w.screen_rect(screen);
+  return at - Vec2(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
 }
 
 void drag_joystick(OnScreenJoystick& j, Vec2 at, Vec2 screen) {
@@ -150,6 +155,8 @@ void PointerRouter::pointer_down(int pointer, Vec2 at, Vec2 screen) {
     drag_joystick(*j, at, screen);
   } else if (auto* s = dynamic_cast<UiSlider*>(w)) {
     drag_slider(*s, at, screen);
+  } else if (auto* wheel = dynamic_cast<UiSteeringWheel*>(w)) {
+    wheel->begin_drag(from_centre(*wheel, at, screen));
   }
 }
 
@@ -160,6 +167,8 @@ void PointerRouter::pointer_moved(Capture& c, Vec2 at, Vec2 screen) {
     drag_joystick(*j, at, screen);
   } else if (auto* s = dynamic_cast<UiSlider*>(w)) {
     if (s->active_and_enabled()) drag_slider(*s, at, screen);
+  } else if (auto* wheel = dynamic_cast<UiSteeringWheel*>(w)) {
+    wheel->drag_to(from_centre(*wheel, at, screen));
   }
 }
 
@@ -179,6 +188,8 @@ void PointerRouter::pointer_up(Capture& c, Vec2 at, Vec2 screen, bool canceled) 
     if (over) b->click();
   } else if (auto* j = dynamic_cast<OnScreenJoystick*>(w)) {
     j->set_axes(Vec2(0, 0));
+  } else if (auto* wheel = dynamic_cast<UiSteeringWheel*>(w)) {
+    wheel->end_drag();
   } else if (auto* t = dynamic_cast<UiToggle*>(w)) {
     if (over) t->set_on(!t->is_on());
   } else if (auto* d = dynamic_cast<UiDropdown*>(w)) {

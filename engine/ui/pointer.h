@@ -10,6 +10,7 @@
 //   OnScreenJoystick  axes follow the pointer, (pointer - centre) / radius, kept in the unit disc;
 //                     back to (0, 0) on up
 //   UiSlider          the value follows the pointer across the slider's width
+//   UiSteeringWheel   turns by the angle the pointer sweeps about its centre; springs back on up
 //   UiToggle          flips when released over it
 //   UiDropdown        opens its option list when released over it; a pointer released on an
 //                     option chooses it; a pointer that goes down anywhere else closes the list

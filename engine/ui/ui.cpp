@@ -121,6 +121,48 @@ void UiButton::click() {
   for (const auto& b : on_click) b.invoke();
 }
 
+void UiButton::on_frame() {
+  if (!held_) return;
+  for (const auto& b : while_held) b.invoke();
+}
+
+void UiSteeringWheel::set_angle(float degrees) {
+  if (std::isnan(degrees)) return;
+  const float limit = std::abs(maximum_angle);
+  angle_ = std::clamp(degrees, -limit, limit);
+}
+
+void UiSteeringWheel::begin_drag(Vec2 from_centre) {
+  dragged_ = true;
+  grab_ = glm::degrees(std::atan2(from_centre.y, from_centre.x));
+}
+
+void UiSteeringWheel::drag_to(Vec2 from_centre) {
+  if (!dragged_) return;
+  if (glm::length(from_centre) < 1e-3f) return;  // no direction at the very centre
+  const float now = glm::degrees(std::atan2(from_centre.y, from_centre.x));
+  float swept = now - grab_;  // counter-clockwise; the shorter way round
+  if (swept > 180) swept -= 360;
+  if (swept < -180) swept += 360;
+  grab_ = now;
+  set_angle(angle_ - swept);
+}
+
+void UiSteeringWheel::end_drag() {
+  dragged_ = false;
+}
+
+void UiSteeringWheel::on_frame() {
+  if (dragged_) return;
+  const float step = std::abs(return_speed) * static_cast<float>(engine().time().delta_time);
+  angle_ = angle_ > 0 ? std::max(0.0f, angle_ - step) : std::min(0.0f, angle_ + step);
+}
+
+void UiSteeringWheel::on_disable() {
+  dragged_ = false;
+  angle_ = 0;
+}
+
 void UiSlider::set_value_without_notify(float v) {
   if (std::isnan(v)) return;
   float lo = std::min(min_value, max_value), hi = std::max(min_value, max_value);
@@ -212,6 +254,7 @@ void register_ui_types(Registry& r) {
         .field("on_press", &UiButton::on_press)
         .field("on_release", &UiButton::on_release)
         .field("on_click", &UiButton::on_click)
+        .field("while_held", &UiButton::while_held)
         .state("held", [](const UiButton& x) { return x.held(); })
         .op("press", &UiButton::press)
         .op("release", &UiButton::release)
@@ -249,6 +292,15 @@ void register_ui_types(Registry& r) {
         .field("joystick_name", &OnScreenJoystick::joystick_name)
         .field("radius", &OnScreenJoystick::radius)
         .state("axes", [](const OnScreenJoystick& j) { return Codec<Vec2>::write(j.axes()); });
+  }
+  {
+    auto b = r.add<UiSteeringWheel>("UiSteeringWheel");
+    widget_fields(b)
+        .field("maximum_angle", &UiSteeringWheel::maximum_angle)
+        .field("return_speed", &UiSteeringWheel::return_speed)
+        .field("color", &UiSteeringWheel::color)
+        .state("angle", [](const UiSteeringWheel& w) { return write_float(w.angle()); })
+        .op("set_angle", &UiSteeringWheel::set_angle);
   }
 }
 

@@ -88,11 +88,15 @@ class UiButton : public UiWidget {
   std::vector<OpBinding> on_press;    // pointer went down on the button
   std::vector<OpBinding> on_release;  // pointer went up after pressing it
   std::vector<OpBinding> on_click;    // released over the button
+  // Called every frame while the button is held, from the frame of the press on (a steering
+  // arrow that turns a little more each frame).
+  std::vector<OpBinding> while_held;
 
   void press();
   void release();
   void click();
   bool held() const { return held_; }
+  void on_frame() override;
 
  private:
   bool held_ = false;
@@ -165,6 +169,31 @@ class OnScreenJoystick : public UiWidget {
 
  private:
   Vec2 value_{0, 0};
+};
+
+// An on-screen steering wheel: a drag around its centre turns it (clockwise is positive, to the
+// right), by the angle the pointer sweeps about the centre, within +-maximum_angle; let go, it
+// springs back to 0 at return_speed degrees per second. The pointer router drives the drag.
+class UiSteeringWheel : public UiWidget {
+ public:
+  float maximum_angle = 450;  // degrees either way
+  float return_speed = 600;   // degrees per second back to 0 once let go
+  Color color{0.85f, 0.85f, 0.88f, 0.9f};
+
+  float angle() const { return angle_; }  // degrees, positive to the right
+  void set_angle(float degrees);          // kept within +-maximum_angle
+  bool dragged() const { return dragged_; }
+  // The pointer went down at `from_centre` (pixels from the wheel's centre), moved to it, or let go.
+  void begin_drag(Vec2 from_centre);
+  void drag_to(Vec2 from_centre);
+  void end_drag();
+  void on_frame() override;
+  void on_disable() override;
+
+ private:
+  float angle_ = 0;
+  float grab_ = 0;  // the pointer's direction at the last drag step, degrees counter-clockwise
+  bool dragged_ = false;
 };
 
 void register_ui_types(Registry& r);

@@ -1,0 +1,197 @@
+// Play-throughs of the scene "surus": level 1 by keys and by the on-screen controls to the finish,
+// the trailer bay's camera, stored upgrades, the pause panel's way back to "giris", the same run
+// twice, and no heap allocation in a steady driving frame.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/game_setup.h"
+#include "bench/alloc_counter.h"
+#include "engine/input/input.h"
+#include "engine/input/timeline.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/serial/scene_file.h"
+#include "game/missions/checkpoints.h"
+#include "game/missions/drive_controller.h"
+#include "game/missions/driving_controls.h"
+#include "game/missions/level_manager.h"
+
+namespace gw::test {
+namespace {
+
+class SurusRun {
+ public:
+  explicit SurusRun(const std::string& timeline = "", void (*prepare)(SaveStore&) = nullptr) {
+    GameOptions options;
+    options.memory_store = true;
+    engine_ = make_game_engine(options);
+    if (prepare) prepare(engine_->store());
+    Timeline t = Timeline::parse(timeline, "test timeline");
+    t.check_names();
+    player_ = std::make_unique<TimelinePlayer>(std::move(t));
+    engine_->load_scene_now("surus");
+    player_->install(*engine_);
+  }
+  static std::string file(const std::string& name) {
+    std::ifstream in(asset_dir() / "timelines" / name);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  void frame() {
+    engine_->frame(1.0 / 60);
+    ASSERT_EQ(player_->failed(), "");
+  }
+  template <class T>
+  T& get(const char* path) {
+    auto* t = dynamic_cast<T*>(find_component_path(*engine_, path));
+    if (!t) throw std::runtime_error(std::string("nothing at ") + path);
+    return *t;
+  }
+  Node& node(const char* path) { return *engine_->find_path(path); }
+  Engine& engine() { return *engine_; }
+  int stored(const char* key) { return engine_->store().get(key); }
+
+ private:
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<TimelinePlayer> player_;
+};
+
+// Plays a level-1 timeline to its end, checking the course along the way.
+void play_level_1(const std::string& timeline_file) {
+  SurusRun run(SurusRun::file(timeline_file));
+  auto& course = run.get<CheckpointManager>("Levels/Level1#CheckpointManager");
+  auto& guide = run.get<GuideLight>("Truck#GuideLight");
+  auto& drive = run.get<DriveController>("Truck#DriveController");
+  auto& manager = run.get<LevelManager>("Manager#LevelManager");
+  int last = 0;
+  int fast_frames = 0, top_gear = 0;
+  int writes_seen = 0;
+  for (int i = 0; i < 60 * 12; ++i) {
+    run.frame();
+    const int now = course.currentCheckpoint;
+    EXPECT_LE(now - last, 1) << "frame " << i;
+    if (now > last && !course.finished()) {
+      EXPECT_EQ(guide.tTarget.get(), course.checkpoints[static_cast<std::size_t>(now)].get());
+      EXPECT_TRUE(course.checkpoints[static_cast<std::size_t>(now)]->active_self());
+    }
+    last = now;
+    if (drive.currentSpeed > 31) ++fast_frames;
+    top_gear = std::max(top_gear, drive.currentGear);
+    if (run.stored("TotalPassed") > 0) ++writes_seen;
+  }
+  EXPECT_TRUE(course.finished());
+  EXPECT_TRUE(manager.finished());
+  EXPECT_TRUE(run.node("Canvas/FinishPanel").active_self());
+  EXPECT_GT(fast_frames, 30);
+  EXPECT_GE(top_gear, 1);  // upshifted past 30 mph
+  EXPECT_EQ(run.stored("TotalPassed"), 1);
+  EXPECT_EQ(run.stored("PassedLevels"), 1);
+  EXPECT_EQ(run.stored("Star0"), 3);
+  EXPECT_EQ(run.stored("Coins"), 500);
+  EXPECT_EQ(run.stored("LevelXP"), 10);
+  EXPECT_GT(writes_seen, 60);
+}
+
+TEST(Surus, level_1_by_keys_reaches_every_gate_and_finishes_once) {
+  play_level_1("surus-level-1.txt");
+}
+
+TEST(Surus, level_1_by_the_on_screen_wheel_and_buttons_finishes_too) {
+  play_level_1("surus-wheel-and-buttons.txt");
+  // The wheel turned right under the finger and the camera button stepped the cameras.
+  SurusRun run(SurusRun::file("surus-wheel-and-buttons.txt"));
+  auto& wheel = run.get<SteeringWheelControl>("Canvas/Controls/WheelGroup/Wheel#SteeringWheelControl");
+  auto& drive = run.get<DriveController>("Truck#DriveController");
+  auto& horn = run.get<SoundSource>("Truck/Sounds/Horn#SoundSource");
+  float most = 0, most_steer = 0;
+  for (int i = 0; i < 60 * 7; ++i) {
+    run.frame();
+    most = std::max(most, wheel.wheelAngle());
+    most_steer = std::max(most_steer, drive.steerInput);
+  }
+  EXPECT_NEAR(most, 20, 1);
+  EXPECT_NEAR(most_steer, 20.0f / 180, 0.01f);
+  EXPECT_EQ(wheel.wheelAngle(), 0);  // sprung back
+  EXPECT_EQ(horn.plays(), 2);        // the horn, then the air brake
+  EXPECT_EQ(run.get<CameraSwitcher>("Truck#CameraSwitcher").activeCamera, 2);
+  EXPECT_TRUE(run.node("Cameras/Orbit").active_self());
+  EXPECT_FALSE(run.node("Cameras/Chase").active_self());
+}
+
+TEST(Surus, the_trailer_bay_holds_its_camera_while_the_truck_is_inside) {
+  SurusRun run;
+  for (int i = 0; i < 30; ++i) run.frame();
+  auto& cameras = run.get<CameraSwitcher>("Truck#CameraSwitcher");
+  Node& truck = run.node("Truck");
+  // An interpolated body's node is set from the body in frames without a physics step, which
+  // would undo the move below before the body sees it.
+  run.get<RigidBody>("Truck#RigidBody").interpolate = false;
+  EXPECT_FALSE(run.node("TrailerPark/ParkingMarks").active_self());
+  truck.set_position(Vec3(-22, 0.2f, 5));
+  for (int i = 0; i < 5; ++i) run.frame();
+
+  EXPECT_EQ(cameras.activeCamera, 5);
+  EXPECT_TRUE(run.node("Cameras/TrailerCam").active_self());
+  EXPECT_FALSE(cameras.canChangeCamera);
+  EXPECT_TRUE(run.node("TrailerPark/ParkingMarks").active_self());
+  EXPECT_EQ(run.engine().find_path("TrailerPark/HelpArrow"), nullptr);
+  truck.set_position(Vec3(0, 0.2f, -5));
+  for (int i = 0; i < 5; ++i) run.frame();
+  EXPECT_EQ(cameras.activeCamera, 0);
+  EXPECT_TRUE(run.node("Cameras/Chase").active_self());
+  EXPECT_TRUE(cameras.canChangeCamera);
+}
+
+TEST(Surus, stored_upgrades_change_engine_power_top_speed_and_brakes) {
+  SurusRun run("", [](SaveStore& s) {
+    s.set("TruckID", 1);
+    s.set("Engine1", 2);
+    s.set("Speed1", 3);
+    s.set("Brake1", 1);
+  });
+  run.frame();
+  auto& drive = run.get<DriveController>("Truck#DriveController");
+  EXPECT_EQ(drive.enginePower, 2000);
+  EXPECT_EQ(drive.maxSpeed, 96);
+  EXPECT_EQ(drive.brakePower, 1700);
+}
+
+TEST(Surus, the_stored_level_is_played_and_escape_leads_back_to_giris) {
+  SurusRun run("0.5 key tap Escape\n1.0 button Canvas/PausePanel/Menu click\n",
+               [](SaveStore& s) { s.set("TruckLevelID", 2); });
+  run.frame();
+  EXPECT_FALSE(run.node("Levels/Level1").active_self());
+  EXPECT_TRUE(run.node("Levels/Level3").active_self());
+  EXPECT_EQ(run.get<UiText>("Canvas/Controls/Level#UiText").text, "Level 3 of 3");
+  for (int i = 0; i < 40; ++i) run.frame();
+  EXPECT_TRUE(run.node("Canvas/PausePanel").active_self());
+  EXPECT_EQ(run.engine().time().time_scale, 0);
+  for (int i = 0; i < 40; ++i) run.frame();
+  EXPECT_EQ(run.engine().active_scene_name(), "giris");
+  EXPECT_EQ(run.engine().time().time_scale, 1);
+}
+
+TEST(Surus, the_same_timeline_twice_gives_the_same_state) {
+  std::string dumps[2];
+  for (std::string& d : dumps) {
+    SurusRun run(SurusRun::file("surus-wheel-and-buttons.txt"));
+    for (int i = 0; i < 60 * 6; ++i) run.frame();
+    d = dump_path(run.engine(), "Truck").dump() + dump_path(run.engine(), "#DriveController").dump();
+  }
+  EXPECT_EQ(dumps[0], dumps[1]);
+}
+
+TEST(Surus, a_driving_frame_allocates_nothing) {
+  SurusRun run("0.1 set Truck#InputSystem.controllType Keyboard\n0.2 key down W\n0.2 key down D\n"
+               "0.2 key down H\n");
+  for (int i = 0; i < 240; ++i) run.frame();
+  const bench::AllocationCount before = bench::allocations();
+  for (int i = 0; i < 120; ++i) run.frame();
+  EXPECT_EQ(bench::allocations() - before, 0u);
+}
+
+}  // namespace
+}  // namespace gw::test
