@@ -14,6 +14,10 @@ class RenderPass {
  public:
   template <class Draw>
   void run(Engine& engine, Draw&& draw);
+  // One camera, now (Camera::render() from inside the pass): the before-render callbacks of what
+  // it sees, then the draws; counted in stats.camera_renders.
+  template <class Draw>
+  void run_one(Camera& camera, Draw&& draw);
   RenderStats stats;
 
  private:
@@ -36,6 +40,7 @@ void RenderPass::run(Engine& engine, Draw&& draw) {
   stats.cameras = 0;
   stats.draws = 0;
   stats.before_render_calls = 0;
+  stats.camera_renders = 0;
   for (Camera* cam : cameras_) {
     if (!cam->live()) continue;
     ++stats.cameras;
@@ -54,6 +59,23 @@ void RenderPass::run(Engine& engine, Draw&& draw) {
     }
   }
   ++stats.frames;
+}
+
+template <class Draw>
+void RenderPass::run_one(Camera& cam, Draw&& draw) {
+  ++stats.camera_renders;
+  const auto& renderers = MeshRenderer::all();
+  for (std::size_t i = 0; i < renderers.size(); ++i) {
+    MeshRenderer* r = renderers[i];
+    if (!cam.sees_layer(r->node().layer())) continue;
+    for (const auto& c : r->node().components()) {
+      if ((c->hooks() & kHookBeforeRender) && c->live() && c->started()) {
+        c->on_before_render(cam);
+        ++stats.before_render_calls;
+      }
+    }
+    draw(cam, *r);
+  }
 }
 
 }  // namespace gw
