@@ -338,6 +338,37 @@ GlRenderer::GpuTexture& GlRenderer::gpu_texture(const TextureRef& texture) {
   return t;
 }
 
+// Uploads the levels below level 0 (already uploaded), each the 2x2 box average of the one above,
+// down to 1x1: a tiled pattern seen to the horizon fades to its mean colour instead of
+// shimmering. Built here rather than with glGenerateMipmap: Mesa's software rasteriser makes
+// those levels with draws of its own, and then every frame's first draw that samples such a
+// texture waits for the whole rasteriser in the middle of the 3D pass.
+static void upload_mip_chain(std::vector<std::uint8_t> level, int w, int h) {
+  int index = 0;
+  while (w > 1 || h > 1) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    std::vector<std::uint8_t> next(static_cast<std::size_t>(nw * nh * 4));
+    for (int y = 0; y < nh; ++y)
+      for (int x = 0; x < nw; ++x)
+        for (int c = 0; c < 4; ++c) {
+          int sum = 0;
+          for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx) {
+              const int sx = std::min(w - 1, 2 * x + dx), sy = std::min(h - 1, 2 * y + dy);
+              sum += level[static_cast<std::size_t>((sy * w + sx) * 4 + c)];
+            }
+          next[static_cast<std::size_t>((y * nw + x) * 4 + c)] =
+              static_cast<std::uint8_t>((sum + 2) / 4);
+        }
+    ++index;
+    glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 next.data());
+    level = std::move(next);
+    w = nw;
+    h = nh;
+  }
+}
+
 void GlRenderer::upload_pattern(GpuTexture& t, const Texture& texture) {
   const int w = std::clamp(texture.width, 1, 1024), h = std::clamp(texture.height, 1, 1024);
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w * h * 4));
@@ -355,7 +386,7 @@ void GlRenderer::upload_pattern(GpuTexture& t, const Texture& texture) {
     }
   glBindTexture(GL_TEXTURE_2D, t.id);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  upload_mip_chain(pixels, w, h);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

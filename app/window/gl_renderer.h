@@ -119,6 +119,7 @@ class GlRenderer final : public RenderBackend {
   Vec4 viewport_{0, 0, 1280, 720};  // the camera's, in pixels of its target
   float saved_aspect_ = 1;          // the drawing camera's own aspect, put back when it is done
   int nested_ = 0;                  // cameras drawn from inside the pass, now
+  int frame_no_ = 0;
   double time_ = 0;                 // game time of the frame (scrolling materials)
   GLuint bound_vao_ = 0;
 };

@@ -7,8 +7,8 @@
 
 namespace gw {
 
-// Visits, for every enabled camera in depth order, the mesh renderers it sees: each visible
-// renderer's node gets its before-render callbacks, then the draw is counted. Shared by the
+// Visits, for every enabled camera in depth order, the mesh renderers it sees: first every visible
+// renderer's node gets its before-render callbacks, then the draws are made and counted. Shared by the
 // headless and the window renderer so that both call the same callbacks in the same order.
 class RenderPass {
  public:
@@ -44,6 +44,8 @@ void RenderPass::run(Engine& engine, Draw&& draw) {
   for (Camera* cam : cameras_) {
     if (!cam->live()) continue;
     ++stats.cameras;
+    // Every before-render callback of what the camera sees comes before its first draw, so that
+    // a camera rendered from a callback (a mirror's reflection) is done before this one starts.
     const auto& renderers = MeshRenderer::all();
     for (std::size_t i = 0; i < renderers.size(); ++i) {
       MeshRenderer* r = renderers[i];
@@ -54,6 +56,10 @@ void RenderPass::run(Engine& engine, Draw&& draw) {
           ++stats.before_render_calls;
         }
       }
+    }
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+      MeshRenderer* r = renderers[i];
+      if (!cam->sees_layer(r->node().layer())) continue;
       draw(*cam, *r);
       ++stats.draws;
     }

@@ -4,6 +4,7 @@
 #include "engine/serial/registry.h"
 #include "game/effects/animate_it.h"
 #include "game/effects/back_to_menu.h"
+#include "game/effects/first_person_walker.h"
 #include "game/effects/holo_banner.h"
 #include "game/effects/holo_sign.h"
 #include "game/effects/mirror_reflection.h"
@@ -38,6 +39,7 @@ void register_effects_types(Registry& r) {
   r.add<Door_ID>("Door_ID");
   r.add<WH_Doors>("WH_Doors");
   r.add<BackToMenu>("BackToMenu");
+  r.add<FirstPersonWalker>("FirstPersonWalker");
 }
 
 }  // namespace gw
