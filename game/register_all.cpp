@@ -13,6 +13,7 @@ void register_vehicle_types(Registry& r);
 void register_garage_types(Registry& r);
 void register_ad_types(Registry& r);
 void register_driving_types(Registry& r);
+void register_effects_types(Registry& r);
 
 void register_game_types() {
   static bool done = false;
@@ -27,6 +28,7 @@ void register_game_types() {
   register_garage_types(r);
   register_ad_types(r);
   register_driving_types(r);
+  register_effects_types(r);
 }
 
 }  // namespace gw

@@ -61,7 +61,29 @@ uniform vec3 u_light_direction[MAX_LIGHTS];  // spots: the way they shine
 uniform vec3 u_eye;
 uniform vec3 u_fog_color;
 uniform vec2 u_fog_range;  // start, end (squared metres)
+// Materials with a shader of their own: 0 standard, 1 holographic, 2 mirror.
+uniform int u_kind;
+uniform vec2 u_scroll;              // holographic: picture offset this frame (its scroll)
+uniform sampler2D u_alpha_texture;  // holographic: the pattern mask
+uniform vec4 u_alpha_transform;     // its scale xy, offset zw
+uniform float u_glow;               // holographic: glow intensity
+uniform sampler2D u_emission_map;   // multiplies the emission
+uniform sampler2D u_reflection;     // mirror: the reflection, read by screen position
+uniform vec4 u_viewport;            // x, y, width, height in pixels
 void main() {
+  if (u_kind == 1) {
+    vec4 picture = u_color * texture(u_texture, v_uv + u_scroll);
+    float mask = texture(u_alpha_texture, v_uv * u_alpha_transform.xy + u_alpha_transform.zw).a;
+    float flicker = 0.85 + 0.15 * mask;
+    o_color = vec4(picture.rgb * (1.0 + u_glow) * flicker + u_emission, picture.a * mask);
+    return;
+  }
+  if (u_kind == 2) {
+    vec2 screen = (gl_FragCoord.xy - u_viewport.xy) / u_viewport.zw;
+    vec3 seen = texture(u_reflection, screen).rgb;
+    o_color = vec4(seen * u_color.rgb + u_emission, 1.0);
+    return;
+  }
   vec4 albedo = u_color * texture(u_texture, v_uv);
   if (u_unlit != 0) {
     o_color = albedo;
@@ -80,7 +102,7 @@ void main() {
     if (cutoff > -1.5) fall *= smoothstep(cutoff, mix(cutoff, 1.0, 0.2), dot(-l, u_light_direction[i]));
     light += u_light_color[i].rgb * fall * max(dot(n, l), 0.0);
   }
-  vec3 rgb = albedo.rgb * light + u_emission;
+  vec3 rgb = albedo.rgb * light + u_emission * texture(u_emission_map, v_uv).rgb;
   vec3 to_eye = u_eye - v_world;
   float fog = clamp((dot(to_eye, to_eye) - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 1.0), 0.0, 1.0);
   o_color = vec4(mix(rgb, u_fog_color, fog * 0.85), albedo.a);
@@ -193,10 +215,11 @@ GlRenderer::GlRenderer(SDL_Window* window, UiPainter& ui) : window_(window), ui_
   glVertexAttrib3f(1, 0, 1, 0);
   glVertexAttrib2f(2, 0, 0);
   glBindVertexArray(0);
-  textures_.reserve(64);
+  textures_.reserve(256);
   cameras_.reserve(16);
   transparent_.reserve(256);
-  strip_vertices_.reserve(3 * 2 * 256);
+  nested_transparent_.reserve(256);
+  strip_vertices_.reserve(3 * 2 * 4096);  // the longest trail
 }
 
 GlRenderer::~GlRenderer() {
@@ -243,8 +266,19 @@ void GlRenderer::build_programs() {
   p.eye = at("u_eye");
   p.fog_color = at("u_fog_color");
   p.fog_range = at("u_fog_range");
+  p.kind = at("u_kind");
+  p.scroll = at("u_scroll");
+  p.alpha_texture = at("u_alpha_texture");
+  p.alpha_transform = at("u_alpha_transform");
+  p.glow = at("u_glow");
+  p.emission_map = at("u_emission_map");
+  p.reflection = at("u_reflection");
+  p.viewport = at("u_viewport");
   glUseProgram(p.id);
   glUniform1i(p.texture, 0);
+  glUniform1i(p.alpha_texture, 1);
+  glUniform1i(p.emission_map, 2);
+  glUniform1i(p.reflection, 3);
 
   sky_program_ = link(kSkyVertex, kSkyFragment, "sky");
   sky_inverse_ = glGetUniformLocation(sky_program_, "u_inverse_view_projection");
@@ -304,33 +338,55 @@ GlRenderer::GpuTexture& GlRenderer::gpu_texture(const TextureRef& texture) {
   return t;
 }
 
+// Uploads the levels below level 0 (already uploaded), each the 2x2 box average of the one above,
+// down to 1x1: a tiled pattern seen to the horizon fades to its mean colour instead of
+// shimmering. Built here rather than with glGenerateMipmap: Mesa's software rasteriser makes
+// those levels with draws of its own, and then every frame's first draw that samples such a
+// texture waits for the whole rasteriser in the middle of the 3D pass.
+static void upload_mip_chain(std::vector<std::uint8_t> level, int w, int h) {
+  int index = 0;
+  while (w > 1 || h > 1) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    std::vector<std::uint8_t> next(static_cast<std::size_t>(nw * nh * 4));
+    for (int y = 0; y < nh; ++y)
+      for (int x = 0; x < nw; ++x)
+        for (int c = 0; c < 4; ++c) {
+          int sum = 0;
+          for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx) {
+              const int sx = std::min(w - 1, 2 * x + dx), sy = std::min(h - 1, 2 * y + dy);
+              sum += level[static_cast<std::size_t>((sy * w + sx) * 4 + c)];
+            }
+          next[static_cast<std::size_t>((y * nw + x) * 4 + c)] =
+              static_cast<std::uint8_t>((sum + 2) / 4);
+        }
+    ++index;
+    glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 next.data());
+    level = std::move(next);
+    w = nw;
+    h = nh;
+  }
+}
+
 void GlRenderer::upload_pattern(GpuTexture& t, const Texture& texture) {
   const int w = std::clamp(texture.width, 1, 1024), h = std::clamp(texture.height, 1, 1024);
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w * h * 4));
-  const int tiles = std::max(1, texture.tiles);
-  const std::uint8_t a[4] = {byte(texture.color_a.r), byte(texture.color_a.g),
-                             byte(texture.color_a.b), byte(texture.color_a.a)};
-  const std::uint8_t b[4] = {byte(texture.color_b.r), byte(texture.color_b.g),
-                             byte(texture.color_b.b), byte(texture.color_b.a)};
+  const Color a = texture.color_a, b = texture.color_b;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const int tx = x * tiles / w, ty = y * tiles / h;
-      bool second = false;
-      switch (texture.pattern) {
-        case Texture::Pattern::Solid:
-          break;
-        case Texture::Pattern::Checker:
-          second = (tx + ty) % 2 == 1;
-          break;
-        case Texture::Pattern::Stripes:
-          second = tx % 2 == 1;
-          break;  // stripes across u
-      }
-      std::copy_n(second ? b : a, 4, &pixels[static_cast<std::size_t>((y * w + x) * 4)]);
+      const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
+      const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+      const float f = pattern_weight(texture.pattern, texture.tiles, u, v);
+      std::uint8_t* px = &pixels[static_cast<std::size_t>((y * w + x) * 4)];
+      px[0] = byte(a.r + (b.r - a.r) * f);
+      px[1] = byte(a.g + (b.g - a.g) * f);
+      px[2] = byte(a.b + (b.b - a.b) * f);
+      px[3] = byte(a.a + (b.a - a.a) * f);
     }
   glBindTexture(GL_TEXTURE_2D, t.id);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  upload_mip_chain(pixels, w, h);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -412,12 +468,14 @@ void GlRenderer::begin_camera(Camera& cam) {
   glViewport(x, y, w, h);
   glScissor(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
+  viewport_ = Vec4(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+                   static_cast<float>(h));
 
-  // The projection for this viewport's shape; the camera's own aspect is put back at once.
-  const float saved_aspect = cam.aspect;
+  // The projection for this viewport's shape. The camera keeps that aspect while it draws (a
+  // mirror's before-render callback reads it) and gets its own back when it is finished.
+  saved_aspect_ = cam.aspect;
   cam.aspect = static_cast<float>(w) / static_cast<float>(h);
   const Mat4 projection = cam.projection();
-  cam.aspect = saved_aspect;
   const Mat4 view = cam.world_to_camera();
   view_projection_ = projection * view;
   eye_ = cam.node().position();
@@ -439,12 +497,19 @@ void GlRenderer::begin_camera(Camera& cam) {
       break;
   }
 
+  apply_camera_state(cam);
+  transparent_.clear();
+}
+
+void GlRenderer::apply_camera_state(const Camera& cam) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  glFrontFace(GL_CW);  // the world is left-handed: front faces turn clockwise on screen
-  front_ccw_ = false;
+  // The world is left-handed: front faces turn clockwise on screen (counter-clockwise in a
+  // reflected view).
+  front_ccw_ = render_settings().invert_culling;
+  glFrontFace(front_ccw_ ? GL_CCW : GL_CW);
   glDisable(GL_BLEND);
   glUseProgram(lit_.id);
   glUniformMatrix4fv(lit_.view_projection, 1, GL_FALSE, &view_projection_[0][0]);
@@ -452,9 +517,47 @@ void GlRenderer::begin_camera(Camera& cam) {
   glUniform3fv(lit_.fog_color, 1, &kHorizon[0]);
   const float fog_start = std::min(150.0f, cam.far_clip * 0.3f);
   glUniform2f(lit_.fog_range, fog_start * fog_start, cam.far_clip * cam.far_clip);
+  glUniform4fv(lit_.viewport, 1, &viewport_[0]);
   upload_lights();
   glActiveTexture(GL_TEXTURE0);
-  transparent_.clear();
+}
+
+void GlRenderer::render_camera(Engine&, Camera& cam) {
+  // A camera drawn from inside the pass (a mirror's reflection): the pass's camera state is put
+  // aside, the camera drawn into its target, and the pass's state put back.
+  struct Saved {
+    Camera* camera;
+    GpuTexture* target;
+    Mat4 view_projection;
+    Vec3 eye;
+    Vec4 viewport;
+    float aspect;
+  } saved{camera_, target_, view_projection_, eye_, viewport_, saved_aspect_};
+  GLint framebuffer = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+  std::swap(transparent_, nested_transparent_);
+  ++nested_;
+  begin_camera(cam);
+  pass_.run_one(cam, [this](Camera&, MeshRenderer& r) { draw_mesh(r, false); });
+  finish_camera();
+  --nested_;
+  std::swap(transparent_, nested_transparent_);
+  camera_ = saved.camera;
+  target_ = saved.target;
+  view_projection_ = saved.view_projection;
+  eye_ = saved.eye;
+  viewport_ = saved.viewport;
+  saved_aspect_ = saved.aspect;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+  if (camera_) {
+    const auto vx = static_cast<GLint>(viewport_.x), vy = static_cast<GLint>(viewport_.y);
+    const auto vw = static_cast<GLsizei>(viewport_.z), vh = static_cast<GLsizei>(viewport_.w);
+    glViewport(vx, vy, vw, vh);
+    glScissor(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    apply_camera_state(*camera_);
+    glBindVertexArray(bound_vao_);
+  }
 }
 
 void GlRenderer::draw_sky() {
@@ -483,6 +586,7 @@ void GlRenderer::upload_lights() {
   Vec3 directions[kMaxLights];
   float distances[kMaxLights];  // squared, from the camera
   int count = 0;
+  const int limit = std::clamp(render_settings().pixel_light_count, 0, kMaxLights);
   bool have_sun = false;
   for (LightSource* l : LightSource::all()) {
     if (!l->live()) continue;
@@ -498,9 +602,10 @@ void GlRenderer::upload_lights() {
     const Vec3 d = at - eye_;
     const float distance = glm::dot(d, d);
     // A free slot, else the farthest one when this light is nearer.
+    if (limit == 0) continue;
     int slot = count;
-    if (count == kMaxLights) {
-      slot = static_cast<int>(std::max_element(distances, distances + kMaxLights) - distances);
+    if (count == limit) {
+      slot = static_cast<int>(std::max_element(distances, distances + limit) - distances);
       if (distances[slot] <= distance) continue;
     } else {
       ++count;
@@ -528,7 +633,9 @@ void GlRenderer::upload_lights() {
 
 void GlRenderer::finish_camera() {
   if (!camera_) return;
+  camera_->aspect = saved_aspect_;
   draw_line_strips();
+  draw_trails();
   if (!transparent_.empty()) {
     std::sort(transparent_.begin(), transparent_.end(),
               [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
@@ -567,7 +674,8 @@ void GlRenderer::draw_mesh(MeshRenderer& r, bool transparent_pass) {
   const RenderMaterial& m = r.material();
   const Color color = m.main_color();
   const Mat4 model = r.node().local_to_world();
-  if (!transparent_pass && color.a < 0.999f) {
+  const int kind = m.shader == "Holo" ? 1 : m.shader == "Mirror" ? 2 : 0;
+  if (!transparent_pass && (color.a < 0.999f || kind == 1)) {
     const Vec3 d = Vec3(model[3]) - eye_;
     transparent_.push_back({&r, glm::dot(d, d)});
     return;
@@ -576,8 +684,9 @@ void GlRenderer::draw_mesh(MeshRenderer& r, bool transparent_pass) {
   const float det = glm::determinant(linear);
   if (std::abs(det) < 1e-12f) return;  // scaled flat to nothing
   const glm::mat3 normal_matrix = glm::transpose(glm::inverse(linear));
-  if ((det < 0) != front_ccw_) {  // a mirrored node turns its faces the other way
-    front_ccw_ = det < 0;
+  // A mirrored node turns its faces the other way; so does a reflected view.
+  if (const bool ccw = (det < 0) != render_settings().invert_culling; ccw != front_ccw_) {
+    front_ccw_ = ccw;
     glFrontFace(front_ccw_ ? GL_CCW : GL_CW);
   }
   // Emission shows only while the material's "_EMISSION" keyword is on (lamps switch it).
@@ -591,6 +700,31 @@ void GlRenderer::draw_mesh(MeshRenderer& r, bool transparent_pass) {
   glUniform4f(lit_.color, color.r, color.g, color.b, color.a);
   glUniform3f(lit_.emission, emission.r, emission.g, emission.b);
   glUniform1i(lit_.unlit, 0);
+  glUniform1i(lit_.kind, kind);
+  if (kind == 1) {
+    // The picture scrolls sideways at "_HScrollSpeed" tenths of a repeat per second; the mask
+    // scrolls up at "_ScrollSpeed" tenths, at "_Scale" repeats.
+    const float t = static_cast<float>(std::fmod(time_, 1000.0));
+    const float mask_scale = m.has("_Scale") ? m.get_float("_Scale") : 1.0f;
+    glUniform2f(lit_.scroll, t * 0.1f * m.get_float("_HScrollSpeed"), 0);
+    glUniform4f(lit_.alpha_transform, mask_scale, mask_scale, 0,
+                t * 0.1f * m.get_float("_ScrollSpeed"));
+    glUniform1f(lit_.glow, m.get_float("_GlowIntensity"));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, texture_id(m.texture("_AlphaTexture")));
+    glActiveTexture(GL_TEXTURE0);
+  } else if (kind == 2) {
+    glActiveTexture(GL_TEXTURE3);
+    TextureRef reflection = m.texture("_ReflectionTex");
+    glBindTexture(GL_TEXTURE_2D, reflection ? texture_id(reflection) : white_);
+    glActiveTexture(GL_TEXTURE0);
+  }
+  {
+    TextureRef map = m.texture("_EmissionMap");
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, map ? texture_id(map) : white_);
+    glActiveTexture(GL_TEXTURE0);
+  }
   glBindTexture(GL_TEXTURE_2D, texture_id(m.main_texture()));
   const Mesh& mesh = meshes_[shape];
   if (bound_vao_ != mesh.vao) {
@@ -654,9 +788,70 @@ void GlRenderer::draw_line_strips() {
   glEnable(GL_CULL_FACE);
 }
 
+void GlRenderer::draw_trails() {
+  // Each trail is a flat ribbon across the world's up axis, faded as a whole by the age of its
+  // newest point.
+  const auto& trails = TrailRenderer::all();
+  if (trails.empty()) return;
+  glDisable(GL_CULL_FACE);
+  glUniform1i(lit_.unlit, 1);
+  glUniform1i(lit_.kind, 0);
+  const Mat4 identity(1);
+  glUniformMatrix4fv(lit_.model, 1, GL_FALSE, &identity[0][0]);
+  glUniform4f(lit_.uv_transform, 1, 1, 0, 0);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glBindVertexArray(strip_vao_);
+  bound_vao_ = strip_vao_;
+  glBindBuffer(GL_ARRAY_BUFFER, strip_vbo_);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  const auto now = static_cast<float>(time_);
+  for (TrailRenderer* t : trails) {
+    const std::size_t n = t->point_count();
+    if (!t->live() || n < 2 || !camera_->sees_layer(t->node().layer())) continue;
+    float fade = 1;
+    if (t->lifetime > 0)
+      fade = std::clamp(1.0f - (now - t->point(n - 1).time) / t->lifetime, 0.0f, 1.0f);
+    if (fade <= 0) continue;
+    strip_vertices_.clear();
+    const Vec3 up(0, 1, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+      const Vec3 p = t->point(i).position + up * t->lift;
+      const Vec3 along = t->point(std::min(i + 1, n - 1)).position - t->point(i == 0 ? 0 : i - 1).position;
+      Vec3 side = glm::cross(up, along);
+      const float len = glm::length(side);
+      side = len > 1e-6f ? side / len : Vec3(0);
+      const float half = 0.5f * t->width;
+      for (const Vec3& v : {p - side * half, p + side * half}) {
+        strip_vertices_.push_back(v.x);
+        strip_vertices_.push_back(v.y);
+        strip_vertices_.push_back(v.z);
+      }
+    }
+    const std::size_t floats = strip_vertices_.size();
+    if (floats > strip_capacity_) {
+      strip_capacity_ = std::max(floats, strip_capacity_ * 2);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(strip_capacity_ * sizeof(float)),
+                   nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(floats * sizeof(float)),
+                    strip_vertices_.data());
+    const Color c = t->material().main_color();
+    glUniform4f(lit_.color, c.r, c.g, c.b, c.a * fade);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(2 * n));
+    ++timings_.draws;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glUniform1i(lit_.unlit, 0);
+  glEnable(GL_CULL_FACE);
+}
+
 void GlRenderer::render(Engine& engine) {
   const auto start = std::chrono::steady_clock::now();
   timings_.draws = 0;
+  time_ = engine.time().time;
   SDL_GL_GetDrawableSize(window_, &drawable_w_, &drawable_h_);
   drawable_w_ = std::max(drawable_w_, 1);
   drawable_h_ = std::max(drawable_h_, 1);
@@ -693,7 +888,9 @@ void GlRenderer::render(Engine& engine) {
   ui_.begin_frame();
   ui_.draw_widgets(engine, Vec2(static_cast<float>(drawable_w_), static_cast<float>(drawable_h_)),
                    *this);
+  gui_draws().clear();
   engine.run_gui_pass();
+  ui_.draw_gui_textures(*this);
   ui_.end_frame();
   timings_.ui_ms = ms_since(ui_start);
 }

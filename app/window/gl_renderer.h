@@ -42,6 +42,7 @@ class GlRenderer final : public RenderBackend {
   GlRenderer& operator=(const GlRenderer&) = delete;
 
   void render(Engine& engine) override;
+  void render_camera(Engine& engine, Camera& camera) override;
   const RenderTimings& timings() const { return timings_; }
   const RenderStats& stats() const { return pass_.stats; }
   // The GL texture that stands for `texture` (made on first use; a render target's colour).
@@ -69,7 +70,9 @@ class GlRenderer final : public RenderBackend {
     GLint model = -1, view_projection = -1, normal_matrix = -1, uv_transform = -1, color = -1,
           emission = -1, texture = -1, unlit = -1, sun_direction = -1, sun_color = -1,
           ambient_sky = -1, ambient_ground = -1, light_count = -1, light_position = -1,
-          light_color = -1, light_direction = -1, eye = -1, fog_color = -1, fog_range = -1;
+          light_color = -1, light_direction = -1, eye = -1, fog_color = -1, fog_range = -1,
+          kind = -1, scroll = -1, alpha_texture = -1, alpha_transform = -1, glow = -1,
+          emission_map = -1, reflection = -1, viewport = -1;
   };
 
   void build_programs();
@@ -79,6 +82,8 @@ class GlRenderer final : public RenderBackend {
   void ensure_target(GpuTexture& t, const Texture& texture);
   void sort_cameras();
   void begin_camera(Camera& camera);
+  void apply_camera_state(const Camera& camera);
+  void draw_trails();
   void finish_camera();
   void catch_up_to(Camera* camera);
   void draw_mesh(MeshRenderer& r, bool transparent_pass);
@@ -104,12 +109,18 @@ class GlRenderer final : public RenderBackend {
   Mat4 view_projection_{1};
   Vec3 eye_{0};
   std::vector<Transparent> transparent_;
+  std::vector<Transparent> nested_transparent_;  // the pass's, while a camera renders inside it
   std::vector<Vec3> strip_points_;  // camera-facing ribbons of the line strips
   std::vector<float> strip_vertices_;
   GLuint strip_vao_ = 0, strip_vbo_ = 0;
   std::size_t strip_capacity_ = 0;  // floats the strip buffer holds
   int drawable_w_ = 1280, drawable_h_ = 720;
   bool front_ccw_ = false;
+  Vec4 viewport_{0, 0, 1280, 720};  // the camera's, in pixels of its target
+  float saved_aspect_ = 1;          // the drawing camera's own aspect, put back when it is done
+  int nested_ = 0;                  // cameras drawn from inside the pass, now
+  int frame_no_ = 0;
+  double time_ = 0;                 // game time of the frame (scrolling materials)
   GLuint bound_vao_ = 0;
 };
 

@@ -186,6 +186,22 @@ void UiPainter::draw_widgets(Engine& engine, Vec2 screen, GlRenderer& renderer) 
   }
 }
 
+void UiPainter::draw_gui_textures(GlRenderer& renderer) {
+  // Over the widgets, in screen pixels from the top left.
+  const GuiDrawList& list = gui_draws();
+  if (list.size() == 0) return;
+  ImDrawList& top = *ImGui::GetForegroundDrawList();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const GuiTextureDraw& g = list[i];
+    if (!g.texture || g.rect.z <= 0 || g.rect.w <= 0) continue;
+    const GLuint id = renderer.texture_id(g.texture);
+    const ImVec2 a(points(g.rect.x), points(g.rect.y));
+    const ImVec2 b(points(g.rect.x + g.rect.z), points(g.rect.y + g.rect.w));
+    top.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(id)), a, b,
+                 ImVec2(0, 1), ImVec2(1, 0));
+  }
+}
+
 void UiPainter::draw(ImDrawList& d, UiWidget& w, const PointerRouter* router,
                      GlRenderer& renderer) {
   const Vec4 pr = w.screen_rect(screen_);

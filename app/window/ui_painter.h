@@ -28,6 +28,8 @@ class UiPainter {
   void begin_frame();
   // Paints every visible widget; `screen` is the drawable size in pixels.
   void draw_widgets(Engine& engine, Vec2 screen, GlRenderer& renderer);
+  // Paints the textures components drew in this frame's GUI pass (gui_draws()).
+  void draw_gui_textures(GlRenderer& renderer);
   void end_frame();
 
  private:

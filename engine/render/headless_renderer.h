@@ -7,13 +7,17 @@
 
 namespace gw {
 
-// Visits, for every enabled camera in depth order, the mesh renderers it sees: each visible
-// renderer's node gets its before-render callbacks, then the draw is counted. Shared by the
+// Visits, for every enabled camera in depth order, the mesh renderers it sees: first every visible
+// renderer's node gets its before-render callbacks, then the draws are made and counted. Shared by the
 // headless and the window renderer so that both call the same callbacks in the same order.
 class RenderPass {
  public:
   template <class Draw>
   void run(Engine& engine, Draw&& draw);
+  // One camera, now (Camera::render() from inside the pass): the before-render callbacks of what
+  // it sees, then the draws; counted in stats.camera_renders.
+  template <class Draw>
+  void run_one(Camera& camera, Draw&& draw);
   RenderStats stats;
 
  private:
@@ -36,9 +40,12 @@ void RenderPass::run(Engine& engine, Draw&& draw) {
   stats.cameras = 0;
   stats.draws = 0;
   stats.before_render_calls = 0;
+  stats.camera_renders = 0;
   for (Camera* cam : cameras_) {
     if (!cam->live()) continue;
     ++stats.cameras;
+    // Every before-render callback of what the camera sees comes before its first draw, so that
+    // a camera rendered from a callback (a mirror's reflection) is done before this one starts.
     const auto& renderers = MeshRenderer::all();
     for (std::size_t i = 0; i < renderers.size(); ++i) {
       MeshRenderer* r = renderers[i];
@@ -49,11 +56,32 @@ void RenderPass::run(Engine& engine, Draw&& draw) {
           ++stats.before_render_calls;
         }
       }
+    }
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+      MeshRenderer* r = renderers[i];
+      if (!cam->sees_layer(r->node().layer())) continue;
       draw(*cam, *r);
       ++stats.draws;
     }
   }
   ++stats.frames;
+}
+
+template <class Draw>
+void RenderPass::run_one(Camera& cam, Draw&& draw) {
+  ++stats.camera_renders;
+  const auto& renderers = MeshRenderer::all();
+  for (std::size_t i = 0; i < renderers.size(); ++i) {
+    MeshRenderer* r = renderers[i];
+    if (!cam.sees_layer(r->node().layer())) continue;
+    for (const auto& c : r->node().components()) {
+      if ((c->hooks() & kHookBeforeRender) && c->live() && c->started()) {
+        c->on_before_render(cam);
+        ++stats.before_render_calls;
+      }
+    }
+    draw(cam, *r);
+  }
 }
 
 }  // namespace gw

@@ -13,6 +13,7 @@ std::vector<MeshRenderer*> MeshRenderer::all_;
 std::vector<LineStrip*> LineStrip::all_;
 std::vector<Camera*> Camera::all_;
 std::vector<LightSource*> LightSource::all_;
+std::vector<TrailRenderer*> TrailRenderer::all_;
 
 template <class T>
 static void add_unique(std::vector<T*>& list, T* item) {
@@ -49,6 +50,74 @@ void LightSource::on_disable() {
   remove_item(all_, this);
 }
 
+RenderSettings& render_settings() {
+  static RenderSettings settings;
+  return settings;
+}
+
+// --- trails -------------------------------------------------------------------------------------
+
+void TrailRenderer::on_enable() {
+  add_unique(all_, this);
+  const auto n = static_cast<std::size_t>(std::clamp(capacity, 2, 4096));
+  if (ring_.size() != n) {
+    ring_.assign(n, Point{});
+    clear();
+  }
+}
+void TrailRenderer::on_disable() {
+  remove_item(all_, this);
+}
+
+void TrailRenderer::add(Vec3 p, float now) {
+  if (count_ == ring_.size()) {
+    first_ = (first_ + 1) % ring_.size();
+    --count_;
+  }
+  ring_[(first_ + count_) % ring_.size()] = {p, now};
+  ++count_;
+}
+
+void TrailRenderer::on_after_frame() {
+  if (ring_.empty()) return;
+  const float now = static_cast<float>(engine().time().time);
+  while (lifetime > 0 && count_ > 0 && now - ring_[first_].time > lifetime) {
+    first_ = (first_ + 1) % ring_.size();
+    --count_;
+  }
+  if (!emitting) return;
+  const Vec3 at = node().position();
+  if (count_ == 0) {
+    add(at, now);
+    return;
+  }
+  // The newest point follows the node until it is min_distance from the one before it; then it
+  // stays and a new one follows.
+  Point& last = ring_[(first_ + count_ - 1) % ring_.size()];
+  if (count_ == 1) {
+    if (glm::length(at - last.position) >= std::max(min_distance, 1e-4f)) add(at, now);
+    return;
+  }
+  const Point& before = ring_[(first_ + count_ - 2) % ring_.size()];
+  if (glm::length(last.position - before.position) >= std::max(min_distance, 1e-4f)) {
+    if (glm::length(at - last.position) > 1e-6f) add(at, now);
+  } else {
+    last = {at, now};
+  }
+}
+
+// --- GUI draws ----------------------------------------------------------------------------------
+
+void GuiDrawList::draw_texture(Vec4 rect, const TextureRef& texture) {
+  if (count_ == kCapacity) return;
+  draws_[count_++] = {rect, texture};
+}
+
+GuiDrawList& gui_draws() {
+  static GuiDrawList list;
+  return list;
+}
+
 // --- textures -----------------------------------------------------------------------------------
 
 TextureRef make_render_texture(std::string name, int width, int height) {
@@ -60,13 +129,75 @@ TextureRef make_render_texture(std::string name, int width, int height) {
   return t;
 }
 
+static bool parse_hex_colour(std::string_view s, Color& out) {
+  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+  float c[4] = {1, 1, 1, 1};
+  for (std::size_t i = 0; i < (s.size() - 1) / 2; ++i) {
+    int v = 0;
+    for (char ch : s.substr(1 + 2 * i, 2)) {
+      int d = ch >= '0' && ch <= '9'   ? ch - '0'
+              : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+              : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                       : -1;
+      if (d < 0) return false;
+      v = v * 16 + d;
+    }
+    c[i] = static_cast<float>(v) / 255.0f;
+  }
+  out = {c[0], c[1], c[2], c[3]};
+  return true;
+}
+
+// "pattern:tiles:#a:#b"; false when the name is not of that form or a part is bad.
+static bool parse_pattern_name(std::string_view name, Texture& t) {
+  static constexpr std::pair<std::string_view, Texture::Pattern> kPatterns[] = {
+      {"solid", Texture::Pattern::Solid},       {"checker", Texture::Pattern::Checker},
+      {"stripes", Texture::Pattern::Stripes},   {"diagonal", Texture::Pattern::Diagonal},
+      {"rings", Texture::Pattern::Rings},       {"cross", Texture::Pattern::Cross},
+      {"crosshair", Texture::Pattern::Crosshair}, {"border", Texture::Pattern::Border},
+      {"lines", Texture::Pattern::Lines},       {"dots", Texture::Pattern::Dots}};
+  std::string_view parts[4];
+  std::size_t n = 0, from = 0;
+  while (n < 4) {
+    const std::size_t colon = name.find(':', from);
+    parts[n++] = name.substr(from, colon == std::string_view::npos ? colon : colon - from);
+    if (colon == std::string_view::npos) break;
+    from = colon + 1;
+  }
+  if (n < 2) return false;
+  bool known = false;
+  for (auto [pname, pattern] : kPatterns)
+    if (pname == parts[0]) {
+      t.pattern = pattern;
+      known = true;
+    }
+  if (!known) return false;
+  int tiles = 0;
+  for (char ch : parts[1]) {
+    if (ch < '0' || ch > '9' || tiles > 1000) return false;
+    tiles = tiles * 10 + (ch - '0');
+  }
+  if (parts[1].empty() || tiles < 1 || tiles > 64) return false;
+  t.tiles = tiles;
+  t.color_a = {1, 1, 1, 1};
+  t.color_b = {0, 0, 0, 0};
+  if (n > 2 && !parse_hex_colour(parts[2], t.color_a)) return false;
+  if (n > 3 && !parse_hex_colour(parts[3], t.color_b)) return false;
+  return true;
+}
+
 TextureRef texture_named(std::string_view name) {
   static std::map<std::string, TextureRef, std::less<>> cache;
   auto it = cache.find(name);
   if (it != cache.end()) return it->second;
   auto t = std::make_shared<Texture>();
   t->name = std::string(name);
-  if (name.find("checker") != std::string_view::npos) {
+  if (name.find(':') != std::string_view::npos) {
+    if (!parse_pattern_name(name, *t)) {
+      t->pattern = Texture::Pattern::Solid;
+      t->color_a = {1, 1, 1, 1};
+    }
+  } else if (name.find("checker") != std::string_view::npos) {
     t->pattern = Texture::Pattern::Checker;
     t->color_a = {0.85f, 0.85f, 0.85f, 1};
     t->color_b = {0.35f, 0.35f, 0.35f, 1};
@@ -78,6 +209,49 @@ TextureRef texture_named(std::string_view name) {
   }
   cache.emplace(std::string(name), t);
   return t;
+}
+
+float pattern_weight(Texture::Pattern pattern, int tiles, float u, float v) {
+  const float n = static_cast<float>(std::max(tiles, 1));
+  const float tu = u * n, tv = v * n;
+  const float fu = tu - std::floor(tu), fv = tv - std::floor(tv);  // place within a tile
+  const auto tx = static_cast<int>(std::floor(tu)), ty = static_cast<int>(std::floor(tv));
+  const float cu = u - 0.5f, cv = v - 0.5f;  // from the centre
+  const float r = std::sqrt(cu * cu + cv * cv);
+  switch (pattern) {
+    case Texture::Pattern::Solid:
+      return 0;
+    case Texture::Pattern::Checker:
+      return (tx + ty) % 2 != 0 ? 1.0f : 0.0f;
+    case Texture::Pattern::Stripes:
+      return tx % 2 != 0 ? 1.0f : 0.0f;
+    case Texture::Pattern::Diagonal: {
+      const float d = (u + v) * n;
+      return static_cast<int>(std::floor(d)) % 2 != 0 ? 1.0f : 0.0f;
+    }
+    case Texture::Pattern::Rings:
+      return static_cast<int>(std::floor(r * 2 * n)) % 2 != 0 ? 1.0f : 0.0f;
+    case Texture::Pattern::Cross: {
+      const float w = 0.5f / n;
+      return std::abs(cu) < w || std::abs(cv) < w ? 0.0f : 1.0f;
+    }
+    case Texture::Pattern::Crosshair: {
+      const bool ring = r > 0.32f && r < 0.44f && std::abs(cu) > 0.06f && std::abs(cv) > 0.06f;
+      const bool dot = r < 0.07f;
+      return ring || dot ? 0.0f : 1.0f;
+    }
+    case Texture::Pattern::Border: {
+      const float w = 0.5f / n;
+      return u < w || v < w || u > 1 - w || v > 1 - w ? 0.0f : 1.0f;
+    }
+    case Texture::Pattern::Lines:
+      return fv < 0.5f ? 0.0f : 1.0f;
+    case Texture::Pattern::Dots: {
+      const float du = fu - 0.5f, dv = fv - 0.5f;
+      return du * du + dv * dv < 0.09f ? 0.0f : 1.0f;
+    }
+  }
+  return 0;
 }
 
 // --- materials ----------------------------------------------------------------------------------
@@ -165,6 +339,7 @@ bool mesh_shape_from_name(std::string_view name, MeshShape& out) {
 // --- cameras ------------------------------------------------------------------------------------
 
 Mat4 Camera::world_to_camera() const {
+  if (has_custom_view_) return custom_view_;
   // The camera looks along its +Z; the view space keeps +Z forward (left-handed, as the world).
   Mat4 world = node().local_to_world();
   world[0] = glm::normalize(world[0]);
@@ -200,6 +375,10 @@ Mat4 Camera::oblique_projection(Vec4 plane) const {
   return m;
 }
 
+void Camera::render() {
+  engine().renderer().render_camera(engine(), *this);
+}
+
 Camera* Camera::main() {
   for (Camera* c : all_)
     if (c->node().compare_tag("MainCamera")) return c;
@@ -213,7 +392,11 @@ class HeadlessRenderer final : public RenderBackend {
  public:
   void render(Engine& engine) override {
     pass_.run(engine, [](Camera&, MeshRenderer&) {});
+    gui_draws().clear();
     engine.run_gui_pass();
+  }
+  void render_camera(Engine&, Camera& camera) override {
+    pass_.run_one(camera, [](Camera&, MeshRenderer&) {});
   }
   RenderPass pass_;
 };

@@ -15,7 +15,10 @@ namespace gw {
 
 // A picture asset stand-in: a generated texture (solid, checker, stripes) or a render target.
 struct Texture {
-  enum class Pattern { Solid, Checker, Stripes };
+  // Diagonal: hazard stripes; Rings: concentric rings; Cross: a plus sign on a clear ground;
+  // Crosshair: a ring with a gap and a dot, clear around; Border: a frame, clear inside; Lines:
+  // horizontal lines on a clear ground (a mask); Dots: round dots on a clear ground.
+  enum class Pattern { Solid, Checker, Stripes, Diagonal, Rings, Cross, Crosshair, Border, Lines, Dots };
   std::string name;
   Pattern pattern = Pattern::Solid;
   Color color_a{1, 1, 1, 1};
@@ -27,9 +30,15 @@ struct Texture {
 };
 using TextureRef = std::shared_ptr<Texture>;
 
+// How much of colour b (0..1) the pattern shows at texture coordinates (u, v) in 0..1, v up.
+float pattern_weight(Texture::Pattern pattern, int tiles, float u, float v);
+
 // A camera target: a texture that a camera draws into.
 TextureRef make_render_texture(std::string name, int width, int height);
 // A named generated texture (one shared instance per name): "checker", "stripes", "white", ...
+// A name of the form "PATTERN:TILES:#RRGGBB[AA]:#RRGGBB[AA]" (pattern as in Texture::Pattern,
+// lower case, e.g. "diagonal:6:#FFD000:#202020") gives that pattern, tile count and colours;
+// trailing parts may be left out. An unknown pattern or a bad colour gives a plain white texture.
 TextureRef texture_named(std::string_view name);
 
 // A renderer's own material instance: values by shader property name, keywords, main texture.
@@ -63,6 +72,7 @@ class RenderMaterial {
   const std::vector<std::pair<std::string, Color>>& colors() const { return colors_; }
   const std::vector<std::pair<std::string, float>>& floats() const { return floats_; }
   const std::vector<std::string>& keywords() const { return keywords_; }
+  const std::vector<std::pair<std::string, TextureRef>>& textures() const { return textures_; }
 
  private:
   std::vector<std::pair<std::string, Color>> colors_;
@@ -137,6 +147,13 @@ class Camera : public Component {
   Vec4 viewport{0, 0, 1, 1};                 // normalised x, y, w, h
 
   Mat4 world_to_camera() const;  // view matrix (camera looks along its +Z)
+  // A view matrix set from outside (a mirror's reflected view) replaces the node's until reset.
+  void set_world_to_camera(const Mat4& m) {
+    custom_view_ = m;
+    has_custom_view_ = true;
+  }
+  void reset_world_to_camera() { has_custom_view_ = false; }
+  bool has_custom_world_to_camera() const { return has_custom_view_; }
   Mat4 projection() const;
   void set_projection(const Mat4& m) {
     custom_projection_ = m;
@@ -148,6 +165,10 @@ class Camera : public Component {
   bool sees_layer(int layer) const {
     return layer >= 0 && layer < 32 && (culling_mask >> layer) & 1u;
   }
+  // Draws this camera once, now, into its target, whatever its enabled state: a camera used from
+  // inside the render pass (a mirror's reflection camera). The renderer runs the before-render
+  // callbacks of what it sees, as in the pass, and draws; the headless one counts the render.
+  void render();
 
   // The enabled camera tagged "MainCamera" (nullptr when none).
   static Camera* main();
@@ -158,6 +179,8 @@ class Camera : public Component {
  private:
   Mat4 custom_projection_{1};
   bool has_custom_projection_ = false;
+  Mat4 custom_view_{1};
+  bool has_custom_view_ = false;
   static std::vector<Camera*> all_;
 };
 
@@ -179,12 +202,83 @@ class LightSource : public Component {
   static std::vector<LightSource*> all_;
 };
 
+// Renderer-wide switches that a component may change around a render of its own and put back.
+struct RenderSettings {
+  // Turns the front-face winding over: a reflected view mirrors the geometry.
+  bool invert_culling = false;
+  // Point and spot lights drawn per pixel (the window renderer draws at most 32).
+  int pixel_light_count = 32;
+};
+RenderSettings& render_settings();
+
+// A mark left behind a moving node: every frame the node has moved `min_distance` from the last
+// point, its world position is added (a point is also kept at the node's current place while it
+// moves). Points older than `lifetime` seconds are dropped; the renderer fades them with age.
+// The points live in a ring of `capacity` made when the component is enabled (the oldest goes
+// when it is full), so a trail never allocates while it runs. The window draws it as a flat ribbon
+// `width` wide lying across the world's up axis, `lift` above its points.
+class TrailRenderer : public Component {
+ public:
+  struct Point {
+    Vec3 position{0, 0, 0};
+    float time = 0;  // game time when it was laid
+  };
+  float width = 0.3f;         // metres
+  float min_distance = 0.1f;  // metres between points
+  float lifetime = 30;        // seconds a point stays; 0 or less: for ever
+  float lift = 0.02f;         // metres above the points (keeps the ribbon off the ground)
+  int capacity = 128;         // points kept at most
+  bool emitting = true;       // false: lays no new points (the old ones stay and fade)
+  RenderMaterial& material() { return material_; }
+  const RenderMaterial& material() const { return material_; }
+
+  std::size_t point_count() const { return count_; }
+  // Points oldest first; i < point_count().
+  const Point& point(std::size_t i) const { return ring_[(first_ + i) % ring_.size()]; }
+  // Forgets every point (a trail taken from a pool starts afresh).
+  void clear() { first_ = count_ = 0; }
+
+  static const std::vector<TrailRenderer*>& all() { return all_; }
+  void on_enable() override;
+  void on_disable() override;
+  void on_after_frame() override;
+
+ private:
+  void add(Vec3 p, float now);
+  RenderMaterial material_;
+  std::vector<Point> ring_;
+  std::size_t first_ = 0, count_ = 0;
+  static std::vector<TrailRenderer*> all_;
+};
+
+// Textures drawn by components in the immediate-mode GUI pass, in screen pixels (origin top left,
+// as the screen size of Input). The renderers empty the list before the pass; the window paints it
+// over the widgets; a headless run keeps it for tests and the dump.
+struct GuiTextureDraw {
+  Vec4 rect{0, 0, 0, 0};  // x, y, width, height
+  TextureRef texture;
+};
+class GuiDrawList {
+ public:
+  static constexpr std::size_t kCapacity = 64;  // draws kept per frame; more are dropped
+  void draw_texture(Vec4 rect, const TextureRef& texture);
+  void clear() { count_ = 0; }
+  std::size_t size() const { return count_; }
+  const GuiTextureDraw& operator[](std::size_t i) const { return draws_[i]; }
+
+ private:
+  GuiTextureDraw draws_[kCapacity];
+  std::size_t count_ = 0;
+};
+GuiDrawList& gui_draws();
+
 // The headless renderer's record of the last frame.
 struct RenderStats {
   std::uint64_t frames = 0;
   std::size_t cameras = 0;  // cameras drawn last frame
   std::size_t draws = 0;    // renderer draws last frame, over all cameras
   std::size_t before_render_calls = 0;
+  std::size_t camera_renders = 0;  // cameras rendered once from inside the pass, last frame
 };
 
 }  // namespace gw

@@ -54,6 +54,11 @@ class RenderBackend {
   virtual ~RenderBackend() = default;
   // Runs before-render callbacks and draws for every enabled camera of the scenes, then the GUI.
   virtual void render(Engine& engine) = 0;
+  // Draws one camera now, from inside the render pass (Camera::render()).
+  virtual void render_camera(Engine& engine, Camera& camera) {
+    (void)engine;
+    (void)camera;
+  }
 };
 
 // The sound mixer: the silent one advances playback state; the window build plays through OpenAL.

@@ -138,6 +138,38 @@ void Codec<Color>::read(const nlohmann::json& j, Color& v, const LoadContext&) {
   v = {f[0], f[1], f[2], f[3]};
 }
 
+void Codec<ColorGradient>::read(const nlohmann::json& j, ColorGradient& v,
+                               const LoadContext& ctx) {
+  if (!j.is_array()) throw FieldError("expected a gradient [[time, colour], ...], got " + json_kind(j));
+  if (j.empty() || j.size() > ColorGradient::kMaxKeys)
+    throw FieldError("a gradient needs 1 to " + std::to_string(ColorGradient::kMaxKeys) +
+                     " keys, got " + std::to_string(j.size()));
+  std::vector<ColorKey> keys(j.size());
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    const auto& k = j[i];
+    const std::string at = "key " + std::to_string(i) + ": ";
+    if (!k.is_array() || k.size() != 2 || !k[0].is_number())
+      throw FieldError(at + "expected [time, colour], got " + json_kind(k));
+    const double t = k[0].get<double>();
+    if (!(t >= 0 && t <= 1)) throw FieldError(at + "time " + k[0].dump() + " is outside 0..1");
+    keys[i].time = static_cast<float>(t);
+    if (i > 0 && keys[i].time < keys[i - 1].time)
+      throw FieldError(at + "times must not decrease");
+    try {
+      Codec<Color>::read(k[1], keys[i].color, ctx);
+    } catch (const FieldError& e) {
+      throw FieldError(at + e.what());
+    }
+  }
+  v = ColorGradient(std::move(keys));
+}
+
+nlohmann::json Codec<ColorGradient>::write(const ColorGradient& v) {
+  nlohmann::json a = nlohmann::json::array();
+  for (const ColorKey& k : v.keys()) a.push_back({write_float(k.time), Codec<Color>::write(k.color)});
+  return a;
+}
+
 void Codec<Key>::read(const nlohmann::json& j, Key& v, const LoadContext&) {
   if (!j.is_string()) throw FieldError("expected a key name, got " + json_kind(j));
   auto k = key_from_name(j.get<std::string>());

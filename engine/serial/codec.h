@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio.h"
+#include "engine/core/color_gradient.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/input/keys.h"
@@ -158,6 +159,12 @@ struct Codec<Color> {
     float f[4] = {v.r, v.g, v.b, v.a};
     return write_floats(f, 4);
   }
+};
+// [[time, colour], ...], times 0 to 1 in increasing order, at most ColorGradient::kMaxKeys.
+template <>
+struct Codec<ColorGradient> {
+  static void read(const nlohmann::json& j, ColorGradient& v, const LoadContext& ctx);
+  static nlohmann::json write(const ColorGradient& v);
 };
 template <>
 struct Codec<Key> {

@@ -62,6 +62,15 @@ static void read_material(RenderMaterial& m, const nlohmann::json& j, const Load
           Codec<float>::read(*c, f, ctx);
           m.set_float(c.key(), f);
         }
+      } else if (k == "textures") {
+        // {"_Prop": "name"}; null declares the property without a texture (a mirror's
+        // "_ReflectionTex" before its first reflection).
+        if (!it->is_object()) throw FieldError(kPropertiesWanted + json_kind(*it));
+        for (auto c = it->begin(); c != it->end(); ++c) {
+          TextureRef t;
+          Codec<TextureRef>::read(*c, t, ctx);
+          m.set_texture(c.key(), t);
+        }
       } else if (k == "keywords") {
         std::vector<std::string> kws;
         Codec<std::vector<std::string>>::read(*it, kws, ctx);
@@ -69,7 +78,7 @@ static void read_material(RenderMaterial& m, const nlohmann::json& j, const Load
       } else {
         throw FieldError(
             "unknown material setting (color, emission, texture, offset, tiling, "
-            "shader, colors, floats, keywords)");
+            "shader, colors, floats, textures, keywords)");
       }
     } catch (const FieldError& e) {
       throw FieldError("\"" + k + "\": " + e.what());
@@ -85,6 +94,8 @@ static nlohmann::json write_material(const RenderMaterial& m) {
   for (const auto& [name, c] : m.colors())
     if (name != "_Color") j["colors"][name] = Codec<Color>::write(c);
   for (const auto& [name, f] : m.floats()) j["floats"][name] = write_float(f);
+  for (const auto& [name, t] : m.textures())
+    if (name != "_MainTex") j["textures"][name] = t ? nlohmann::json(t->name) : nlohmann::json();
   if (!m.keywords().empty()) j["keywords"] = m.keywords();
   return j;
 }
@@ -112,6 +123,22 @@ static void register_render_types(Registry& r) {
               read_material(m.material(), j, ctx);
             },
             [](const LineStrip& m) { return write_material(m.material()); });
+  }
+  {
+    auto b = r.add<TrailRenderer>("TrailRenderer");
+    b.field("width", &TrailRenderer::width)
+        .field("min_distance", &TrailRenderer::min_distance)
+        .field("lifetime", &TrailRenderer::lifetime)
+        .field("lift", &TrailRenderer::lift)
+        .field("capacity", &TrailRenderer::capacity)
+        .field("emitting", &TrailRenderer::emitting)
+        .custom(
+            "material",
+            [](TrailRenderer& m, const nlohmann::json& j, const LoadContext& ctx) {
+              read_material(m.material(), j, ctx);
+            },
+            [](const TrailRenderer& m) { return write_material(m.material()); })
+        .state("point_count", [](const TrailRenderer& t) { return t.point_count(); });
   }
   r.add<Camera>("Camera")
       .field("field_of_view", &Camera::field_of_view)

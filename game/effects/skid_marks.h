@@ -1,0 +1,55 @@
+#pragma once
+// Tyre skid marks of one wheel. While the wheel's sideways slip is above `onSlip` a skid mark
+// (a copy of the `skidMarkPrefab` template, named "skid", normally carrying a TrailRenderer)
+// follows this object in world space, and on ground tagged "Road" a road effect (a copy of
+// `roadFX`) goes with it; once the slip falls to `offSlip` or below the skid ends and its marks
+// stay where they are. Between the two thresholds nothing changes.
+//
+// The marks come from a pool of `poolSize` per wheel: a new skid takes a fresh copy until the pool
+// is full, then the oldest mark is taken back (its trail emptied), so a long drift never grows
+// memory and a steady frame never allocates.
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/physics/wheel.h"
+#include "engine/scene/component.h"
+#include "engine/serial/registry.h"
+
+namespace gw {
+
+class SkidMarks : public Component {
+ public:
+  Ref<Wheel> CorrespondingCollider;  // the physics wheel watched
+  std::string skidMarkPrefab;        // template of the skid-mark object
+  float onSlip = 0.07f;              // sideways slip above which a skid starts
+  float offSlip = 0.01f;             // sideways slip at or below which a skid ends
+  bool debug = false;                // log the sideways slip every frame
+  std::string roadFX;                // template of the road effect on "Road" ground ("" none)
+  int poolSize = 16;                 // marks kept per wheel (1 to 256); the oldest is reused
+
+  void on_start() override;
+  void on_frame() override;
+
+  // For tests and benchmarks: marks made so far (at most poolSize).
+  std::size_t mark_count() const { return pool_.size(); }
+  bool skidding() const { return skiding; }
+
+  static void describe(TypeBuilder<SkidMarks>& t);
+
+ private:
+  struct Mark {
+    Ref<Node> skid;
+    Ref<Node> road;
+  };
+  void start_skid(bool on_road);
+  Node* place(const std::string& template_name, Ref<Node>& slot);
+
+  bool skiding = false;  // a skid is running
+  Ref<Node> skid;        // the current skid-mark object
+  Ref<Node> road;        // the current road-effect object
+  std::vector<Mark> pool_;
+  std::size_t oldest_ = 0;  // the slot taken back next once the pool is full
+};
+
+}  // namespace gw
