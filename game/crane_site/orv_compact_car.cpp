@@ -117,15 +117,11 @@ void OrvCompactCar::Brace() {
   Input& in = engine().input();
   if (in.key_down(braceKeye)) {
     set_all_brakes(maxBrace);
-    set_light(brakeLightL, true);
-    set_light(brakeLightR, true);
-    set_color(brakeIm, kIndicatorRed);
+    handbrake_lamps(true, brakeLightL, brakeLightR, brakeIm);
     bracKey_Bool = false;
   } else if (in.key_up(braceKeye)) {
     set_all_brakes(0);
-    set_light(brakeLightL, false);
-    set_light(brakeLightR, false);
-    set_color(brakeIm, kIndicatorWhite);
+    handbrake_lamps(false, brakeLightL, brakeLightR, brakeIm);
     bracKey_Bool = true;
   }
 }

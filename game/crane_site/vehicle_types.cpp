@@ -1,6 +1,7 @@
 // Registration of the crane site's vehicles.
 #include "engine/serial/registry.h"
 #include "game/crane_site/orv_compact_car.h"
+#include "game/crane_site/orv_trailer.h"
 #include "game/crane_site/orv_truck_controller.h"
 #include "game/crane_site/yard_controls.h"
 
@@ -10,6 +11,7 @@ void register_vehicle_types(Registry& r) {
   r.add<OrvTruckController>("OrvTruckController");
   r.add<OrvCompactCar>("OrvCompactCar");
   r.add<YardControls>("YardControls");
+  r.add<OrvTrailer>("OrvTrailer");
 }
 
 }  // namespace gw
