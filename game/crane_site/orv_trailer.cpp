@@ -56,13 +56,18 @@ void OrvTrailer::on_start() {
 void OrvTrailer::on_frame() {
   // 1. The wheels roll freely.
   Motor();
-  Input& in = engine().input();
-  if (!in.key_down(connected) || !truck_active()) return;
+  const bool pressed = engine().input().key_down(connected) || button_pressed_;
+  button_pressed_ = false;
+  if (!pressed || !truck_active()) return;
   // 2. Hitch (nothing else happens in this frame), 3. or unhitch.
   if (connected_Bool)
     hitch();
   else
     unhitch();
+}
+
+void OrvTrailer::hitch_button() {
+  if (active_and_enabled()) button_pressed_ = true;
 }
 
 void OrvTrailer::hitch() {
@@ -194,7 +199,8 @@ void OrvTrailer::describe(TypeBuilder<OrvTrailer>& t) {
       .state("hitched", [](const C& c) { return c.node().get<LinearJoint>() != nullptr; })
       .op("Motor", &C::Motor)
       .op("DET", &C::DET)
-      .op("UpdateWheelPoses", &C::UpdateWheelPoses);
+      .op("UpdateWheelPoses", &C::UpdateWheelPoses)
+      .op("hitch_button", &C::hitch_button);
 }
 
 }  // namespace gw

@@ -73,6 +73,10 @@ class OrvTrailer : public TrailerLink {
   void UpdateWheelPoses();
   void UpdateWheel(const Ref<Wheel>& wheel, const Ref<Node>& model);
 
+  // The on-screen hitch button: counts as the `connected` key pressed, in the next frame step of
+  // an enabled trailer (a trailer the probe has not woken ignores it).
+  void hitch_button();
+
   // True while the truck is the vehicle the player drives.
   bool truck_active() const;
 
@@ -83,6 +87,8 @@ class OrvTrailer : public TrailerLink {
   OrvTruckController* truck_controller() const;
   void hitch();
   void unhitch();
+
+  bool button_pressed_ = false;  // the hitch button since the last frame step
 };
 
 }  // namespace gw
