@@ -14,9 +14,9 @@ namespace gw {
 using namespace vehicle;
 
 namespace {
-constexpr float kWheelTorque = 0.02f;      // N m on every wheel, every frame
-constexpr float kHitchTurnLimit = 100;     // degrees either way about the trailer's up axis
-constexpr float kUnhitchSeconds = 0.7f;    // until the trailer can be hitched again
+constexpr float kWheelTorque = 0.02f;    // N m on every wheel, every frame
+constexpr float kHitchTurnLimit = 100;   // degrees either way about the trailer's up axis
+constexpr float kUnhitchSeconds = 0.7f;  // until the trailer can be hitched again
 constexpr const char* kUnhitchRoutine = "DisconectedTruck";
 
 void play(const Ref<SoundSource>& sound) {
@@ -147,9 +147,9 @@ void OrvTrailer::on_after_frame() {
   }
   // 3. The leg.
   if (supoortTransform)
-    supoortTransform->set_local_position(
-        move_towards(supoortTransform->local_position(), supoort_Bool ? m_Back : m_For,
-                     speedSupoort * engine().time().delta_time));
+    supoortTransform->set_local_position(move_towards(supoortTransform->local_position(),
+                                                      supoort_Bool ? m_Back : m_For,
+                                                      speedSupoort * engine().time().delta_time));
   // 4. A hitched trailer is frozen while the player is not in the truck; a free one keeps its
   // state.
   if (rigTrailer && node().get<LinearJoint>()) rigTrailer->set_kinematic(!truck_active());

@@ -54,9 +54,9 @@ class OrvTrailer : public TrailerLink {
   bool supoort_Bool = false;   // true: the leg rises toward m_Back; false: it lowers to m_For
   Key connected;               // hitch and unhitch key
   // `connected_Bool` (TrailerLink): true while unhitched and ready to be hitched.
-  Ref<Node> truck;                 // the truck: its controller and its body
-  Ref<SoundSource> soundTrailer;   // coupling sound
-  Ref<Node> pointDet2Trailer;      // the loose parts' places while the trailer is free
+  Ref<Node> truck;                // the truck: its controller and its body
+  Ref<SoundSource> soundTrailer;  // coupling sound
+  Ref<Node> pointDet2Trailer;     // the loose parts' places while the trailer is free
   Ref<Node> pointDet4Trailer;
   Ref<Node> pointDet2Wheel;  // the loose parts' places while the trailer is hitched
   Ref<Node> pointDet4Wheel;

@@ -80,9 +80,9 @@ TEST(MaterialField, a_material_read_that_fails_leaves_the_field_as_it_was) {
   ASSERT_NE(info, nullptr);
   const FieldInfo* f = info->field("paint");
   ASSERT_NE(f, nullptr);
-  EXPECT_THROW(f->read(p, nlohmann::json::parse(R"({"color": [1, 0, 0, 1], "nope": 1})"),
-                       LoadContext{}),
-               FieldError);
+  EXPECT_THROW(
+      f->read(p, nlohmann::json::parse(R"({"color": [1, 0, 0, 1], "nope": 1})"), LoadContext{}),
+      FieldError);
   EXPECT_EQ(p.paint.main_color(), (Color{0, 1, 0, 1}));
   f->read(p, nlohmann::json(nullptr), LoadContext{});  // null leaves it as it is
   EXPECT_EQ(p.paint.main_color(), (Color{0, 1, 0, 1}));

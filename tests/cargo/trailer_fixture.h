@@ -14,13 +14,13 @@ struct TrailerRig {
   Node* root = nullptr;
   OrvTrailer* trailer = nullptr;
   RigidBody* body = nullptr;
-  Wheel* wheels[6] = {};   // L1, L2, L3, R1, R2, R3
-  Node* models[6] = {};    // the visible wheels, same order
+  Wheel* wheels[6] = {};       // L1, L2, L3, R1, R2, R3
+  Node* models[6] = {};        // the visible wheels, same order
   LightSource* lamps[6] = {};  // reversL, reversR, braceL, braceR, trunSignalL, trunSignalR
   Node* leg = nullptr;
   Node* coupling = nullptr;
-  Node* bed = nullptr;  // the cargo bed, tagged "OnCargoTrailer", layer 11
-  Node* det[2] = {};    // the loose parts
+  Node* bed = nullptr;   // the cargo bed, tagged "OnCargoTrailer", layer 11
+  Node* det[2] = {};     // the loose parts
   Node* places[4] = {};  // det2 free, det4 free, det2 hitched, det4 hitched
   SoundSource* sound = nullptr;
   UiImage* white = nullptr;
@@ -48,9 +48,9 @@ class TrailerTest : public VehicleTest {
     r.coupling->set_layer(10);
     Node* com = node("CenterOfMass", r.root, Vec3(0, -0.5f, -6));
     const float ground_y = -pivot.y + 0.65f;  // the wheel centres 0.65 m above the ground
-    const Vec3 places[6] = {{-1.1f, ground_y, -7.5f}, {-1.1f, ground_y, -8.8f},
+    const Vec3 places[6] = {{-1.1f, ground_y, -7.5f},  {-1.1f, ground_y, -8.8f},
                             {-1.1f, ground_y, -10.1f}, {1.1f, ground_y, -7.5f},
-                            {1.1f, ground_y, -8.8f},  {1.1f, ground_y, -10.1f}};
+                            {1.1f, ground_y, -8.8f},   {1.1f, ground_y, -10.1f}};
     const char* names[6] = {"L1", "L2", "L3", "R1", "R2", "R3"};
     for (int i = 0; i < 6; ++i) {
       r.wheels[i] = wheel(std::string("WCol") + names[i], r.root, places[i], 0.5f, 40000);
