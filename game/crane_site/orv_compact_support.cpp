@@ -1,24 +1,229 @@
 #include "game/crane_site/orv_compact_support.h"
 
+#include <array>
+
+#include "engine/input/input.h"
+#include "engine/scene/engine.h"
 #include "game/crane_site/orv_compact_crane.h"
 
 namespace gw {
 
-void OrvCompactSupport::on_start() {}
-void OrvCompactSupport::on_frame() {}
-void OrvCompactSupport::butonac() {}
-void OrvCompactSupport::butonacdur() {}
-void OrvCompactSupport::butonkapat() {}
-void OrvCompactSupport::butonkapatdur() {}
-void OrvCompactSupport::kodac() {}
-void OrvCompactSupport::kodkapat() {}
-void OrvCompactSupport::SupportMoveForward() {}
-void OrvCompactSupport::SupportMoveLift() {}
-void OrvCompactSupport::ButtonFL() {}
-void OrvCompactSupport::ButtonFR() {}
-void OrvCompactSupport::ButtonBL() {}
-void OrvCompactSupport::ButtonBR() {}
-void OrvCompactSupport::DetalsSupport() {}
+namespace {
+
+constexpr Color kSelected{0, 1, 2.0f / 255.0f, 1};      // green
+constexpr Color kDeselected{1, 185.0f / 255.0f, 0, 1};  // orange
+constexpr float kBlockReach = 0.4f;  // a pad under its foot closer than this blocks the beam
+constexpr float kLayReach = 0.8f;    // a pad is laid under its foot only beyond this reach
+
+void move_local(const Ref<Node>& n, Vec3 target, float step) {
+  if (n) n->set_local_position(move_towards(n->local_position(), target, step));
+}
+
+// The pad takes the place's world pose and becomes its child.
+void put_pad(const Ref<Node>& pad, const Ref<Node>& place) {
+  if (!pad || !place) return;
+  pad->set_position_and_rotation(place->position(), place->rotation());
+  pad->set_parent(place.get(), true);
+}
+
+}  // namespace
+
+// The fields of one outrigger, so that the four are handled by one loop in FL, FR, BL, BR order.
+struct OrvCompactSupport::Outrigger {
+  Ref<UiImage>& light;
+  bool& not_selected;
+  Ref<Node>& beam;
+  float& min_x;
+  float& max_x;
+  Vec3& beam_min;
+  Vec3& beam_max;
+  bool& block;
+  Ref<Node>& foot;
+  float& min_y;
+  float& max_y;
+  Vec3& foot_min;
+  Vec3& foot_max;
+  Ref<Node>& pad;
+  Ref<Node>& point_crane;
+  Ref<Node>& point_lift;
+  Ref<Node>& reach_from;
+  float& reach;
+};
+
+std::array<OrvCompactSupport::Outrigger, 4> OrvCompactSupport::outriggers() {
+  return {{
+      {lightFL, FL_Bool, supportFL, minSupportFL, maxSupportFL, FL_min1, FL_max1, block_FL, liftFL,
+       minLiftFL, maxLiftFL, FL_lift_min1, FL_lift_max1, supportDetFL, pointCraneFL, pointLiftFL,
+       disSupport_FL, disFloat_FL},
+      {lightFR, FR_Bool, supportFR, minSupportFR, maxSupportFR, FR_min1, FR_max1, block_FR, liftFR,
+       minLiftFR, maxLiftFR, FR_lift_min1, FR_lift_max1, supportDetFR, pointCraneFR, pointLiftFR,
+       disSupport_FR, disFloat_FR},
+      {lightBL, BL_Bool, supportBL, minSupportBL, maxSupportBL, BL_min1, BL_max1, block_BL, liftBL,
+       minLiftBL, maxLiftBL, BL_lift_min1, BL_lift_max1, supportDetBL, pointCraneBL, pointLiftBL,
+       disSupport_BL, disFloat_BL},
+      {lightBR, BR_Bool, supportBR, minSupportBR, maxSupportBR, BR_min1, BR_max1, block_BR, liftBR,
+       minLiftBR, maxLiftBR, BR_lift_min1, BR_lift_max1, supportDetBR, pointCraneBR, pointLiftBR,
+       disSupport_BR, disFloat_BR},
+  }};
+}
+
+OrvCompactCrane* OrvCompactSupport::crane() const {
+  return node().get<OrvCompactCrane>();
+}
+
+bool OrvCompactSupport::powered() const {
+  const OrvCompactCrane* c = crane();
+  return c && c->onCraneCom_Bool;
+}
+
+void OrvCompactSupport::pitch() {
+  if (OrvCompactCrane* c = crane()) c->SoundPitchCrane();
+}
+
+void OrvCompactSupport::on_start() {
+  auto all = outriggers();
+  // 1. The beams' ends keep their scene y and z.
+  for (Outrigger& o : all) {
+    if (!o.beam) continue;
+    const Vec3 p = o.beam->local_position();
+    o.beam_min = Vec3(o.min_x, p.y, p.z);
+    o.beam_max = Vec3(o.max_x, p.y, p.z);
+  }
+  // 2. The feet's ends keep their scene x and z.
+  for (Outrigger& o : all) {
+    if (!o.foot) continue;
+    const Vec3 p = o.foot->local_position();
+    o.foot_min = Vec3(p.x, o.min_y, p.z);
+    o.foot_max = Vec3(p.x, o.max_y, p.z);
+  }
+  // 3. From the default flags this selects all four.
+  ButtonFR();
+  ButtonFL();
+  ButtonBR();
+  ButtonBL();
+  // 4. With every reach still 0 no pad moves; the next pad move stows.
+  DetalsSupport();
+}
+
+void OrvCompactSupport::on_frame() {
+  const Input& in = engine().input();
+  // 1. The open and close buttons, close last.
+  if (ac) kodac();
+  if (kapat) kodkapat();
+  // 2. Beam keys.
+  if (in.key(forKey) && in.key(supportForward) && powered()) {
+    supportEndLift = true;
+    SupportMoveForward();
+  } else if (in.key(backKey) && in.key(supportForward) && powered()) {
+    supportEndLift = false;
+    SupportMoveForward();
+  }
+  // 3. Foot keys.
+  if (in.key(forKey) && in.key(supportLift) && powered()) {
+    supportEndLift = true;
+    SupportMoveLift();
+  } else if (in.key(backKey) && in.key(supportLift) && powered()) {
+    supportEndLift = false;
+    SupportMoveLift();
+  }
+  auto all = outriggers();
+  // 4. Reaches, while powered.
+  if (powered())
+    for (Outrigger& o : all)
+      if (o.reach_from && o.beam)
+        o.reach = glm::distance(o.reach_from->position(), o.beam->position());
+  // 5. Blocks, every frame: a pad under its foot close in keeps the beam from its min end.
+  for (Outrigger& o : all)
+    o.block =
+        !(o.pad && o.point_lift && o.pad->parent() == o.point_lift.get() && o.reach < kBlockReach);
+  // 6. The stand key.
+  if (in.key_down(stand) && powered()) DetalsSupport();
+}
+
+void OrvCompactSupport::butonac() {
+  ac = true;
+}
+void OrvCompactSupport::butonacdur() {
+  ac = false;
+}
+void OrvCompactSupport::butonkapat() {
+  kapat = true;
+}
+void OrvCompactSupport::butonkapatdur() {
+  kapat = false;
+}
+
+void OrvCompactSupport::kodac() {
+  if (!powered()) return;
+  supportEndLift = true;
+  SupportMoveForward();
+  SupportMoveLift();
+}
+
+void OrvCompactSupport::kodkapat() {
+  if (!powered()) return;
+  supportEndLift = false;
+  SupportMoveForward();
+  SupportMoveLift();
+}
+
+void OrvCompactSupport::SupportMoveForward() {
+  const float step = speedSupport * engine().time().delta_time;
+  for (Outrigger& o : outriggers()) {
+    if (o.not_selected) continue;
+    if (!supportEndLift)
+      move_local(o.beam, o.beam_max, step);
+    else if (o.block)
+      move_local(o.beam, o.beam_min, step);
+  }
+  // The pitch rises whether or not a beam moved.
+  pitch();
+}
+
+void OrvCompactSupport::SupportMoveLift() {
+  const float step = speedSupport * engine().time().delta_time;
+  for (Outrigger& o : outriggers())
+    if (!o.not_selected) move_local(o.foot, supportEndLift ? o.foot_min : o.foot_max, step);
+  pitch();
+}
+
+void OrvCompactSupport::toggle(Ref<UiImage>& light, bool& not_selected) {
+  if (!not_selected) {
+    if (light) light->color = kDeselected;
+    not_selected = true;
+    detalsSupport = true;
+  } else {
+    if (light) light->color = kSelected;
+    not_selected = false;
+  }
+}
+
+void OrvCompactSupport::ButtonFL() {
+  toggle(lightFL, FL_Bool);
+}
+void OrvCompactSupport::ButtonFR() {
+  toggle(lightFR, FR_Bool);
+}
+void OrvCompactSupport::ButtonBL() {
+  toggle(lightBL, BL_Bool);
+}
+void OrvCompactSupport::ButtonBR() {
+  toggle(lightBR, BR_Bool);
+}
+
+void OrvCompactSupport::DetalsSupport() {
+  if (!detalsSupport) {
+    // Stow the selected pads on the crane.
+    for (Outrigger& o : outriggers())
+      if (!o.not_selected) put_pad(o.pad, o.point_crane);
+    detalsSupport = true;
+  } else {
+    // Lay the selected pads under their feet, where the beam reaches far enough.
+    for (Outrigger& o : outriggers())
+      if (!o.not_selected && o.reach > kLayReach) put_pad(o.pad, o.point_lift);
+    detalsSupport = false;
+  }
+}
 
 void OrvCompactSupport::describe(TypeBuilder<OrvCompactSupport>& t) {
   using S = OrvCompactSupport;

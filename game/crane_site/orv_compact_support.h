@@ -7,6 +7,8 @@
 // stand key moves the selected pads. Every motion needs the crane powered and nudges the
 // carrier's engine pitch through the crane. A beam whose pad lies under its foot with the reach
 // below 0.4 may not slide toward its min end (`block_…` false).
+#include <array>
+
 #include "engine/core/math.h"
 #include "engine/input/keys.h"
 #include "engine/scene/component.h"
@@ -135,8 +137,14 @@ class OrvCompactSupport : public Component {
 
  private:
   struct Outrigger;
+  // The four outriggers' fields in FL, FR, BL, BR order.
+  std::array<Outrigger, 4> outriggers();
   OrvCompactCrane* crane() const;
+  // The crane on this node is powered (false without a crane).
   bool powered() const;
+  // The crane's engine-pitch nudge.
+  void pitch();
+  void toggle(Ref<UiImage>& light, bool& not_selected);
 };
 
 }  // namespace gw
