@@ -10,6 +10,7 @@ void register_shell_types(Registry& r);
 void register_excavator_types(Registry& r);
 void register_backhoe_types(Registry& r);
 void register_vehicle_types(Registry& r);
+void register_hook_types(Registry& r);
 
 void register_game_types() {
   static bool done = false;
@@ -21,6 +22,7 @@ void register_game_types() {
   register_excavator_types(r);
   register_backhoe_types(r);
   register_vehicle_types(r);
+  register_hook_types(r);
 }
 
 }  // namespace gw

@@ -26,6 +26,9 @@ void OrvCompactCar::on_frame() {
     Motor();
     Steer();
     Brace();
+  } else {
+    // Nobody drives while the crane is on: no torque, and the brakes hold the carrier.
+    hold_still();
   }
   // 2. The engine sound goes on either way; 3. the readout.
   SoundEngine();
@@ -88,6 +91,17 @@ void OrvCompactCar::set_all_brakes(float torque) {
   set_brake(wColR1, torque);
   set_brake(wColR2, torque);
   set_brake(wColR3, torque);
+}
+
+void OrvCompactCar::hold_still() {
+  set_motor(wColL1, 0);
+  set_motor(wColL2, 0);
+  set_motor(wColL3, 0);
+  set_motor(wColR1, 0);
+  set_motor(wColR2, 0);
+  set_motor(wColR3, 0);
+  set_all_brakes(maxBrace);
+  UpdateWheelPoses();
 }
 
 void OrvCompactCar::Brace() {
