@@ -6,6 +6,7 @@
 #include "engine/physics/joints.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/node.h"
+#include "game/crane_site/menu_scene_sym.h"
 #include "game/crane_site/orv_truck_controller.h"
 #include "game/crane_site/vehicle_common.h"
 
@@ -22,14 +23,6 @@ constexpr const char* kUnhitchRoutine = "DisconectedTruck";
 void play(const Ref<SoundSource>& sound) {
   if (sound) sound->play();
 }
-
-// Local position moved toward `target` by at most `step`, landing on it when within reach.
-Vec3 move_towards(Vec3 from, Vec3 target, float step) {
-  const Vec3 d = target - from;
-  const float len = glm::length(d);
-  if (len <= step || len == 0) return target;
-  return from + d * (step / len);
-}
 }  // namespace
 
 OrvTruckController* OrvTrailer::truck_controller() const {
@@ -37,6 +30,8 @@ OrvTruckController* OrvTrailer::truck_controller() const {
 }
 
 bool OrvTrailer::truck_active() const {
+  if (mScript) return mScript->canvasTruck && mScript->canvasTruck->enabled();
+  // No switcher (the yard): the truck is active while its controller is.
   const OrvTruckController* c = truck_controller();
   return c && c->enabled();
 }
@@ -157,7 +152,8 @@ void OrvTrailer::on_after_frame() {
 
 void OrvTrailer::describe(TypeBuilder<OrvTrailer>& t) {
   using C = OrvTrailer;
-  t.field("wColL1", &C::wColL1)
+  t.field("mScript", &C::mScript)
+      .field("wColL1", &C::wColL1)
       .field("wColL2", &C::wColL2)
       .field("wColL3", &C::wColL3)
       .field("wColR1", &C::wColR1)

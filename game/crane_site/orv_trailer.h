@@ -20,11 +20,13 @@
 
 namespace gw {
 
+class MenuSceneSym;
 class OrvTruckController;
 
 class OrvTrailer : public TrailerLink {
  public:
-  Ref<Wheel> wColL1;  // the trailer's wheels, left and right of axles 1 to 3
+  Ref<MenuSceneSym> mScript;  // the vehicle switcher: its canvasTruck means the truck is active
+  Ref<Wheel> wColL1;          // the trailer's wheels, left and right of axles 1 to 3
   Ref<Wheel> wColL2;
   Ref<Wheel> wColL3;
   Ref<Wheel> wColR1;

@@ -1,5 +1,6 @@
 // Registration of the crane site's vehicles.
 #include "engine/serial/registry.h"
+#include "game/crane_site/cargo.h"
 #include "game/crane_site/orv_compact_car.h"
 #include "game/crane_site/orv_compact_crane.h"
 #include "game/crane_site/orv_compact_support.h"
@@ -16,6 +17,7 @@ void register_vehicle_types(Registry& r) {
   r.add<OrvCompactCrane>("OrvCompactCrane");
   r.add<OrvCompactSupport>("OrvCompactSupport");
   r.add<OrvTrailer>("OrvTrailer");
+  r.add<Cargo>("Cargo");
 }
 
 }  // namespace gw

@@ -205,14 +205,16 @@ TEST_F(HitchTest, a_hitched_trailer_is_frozen_while_the_player_is_away_and_a_fre
   truck_.truck->set_enabled(true);
   frames(1);
   EXPECT_FALSE(trailer_.body->is_kinematic());
-  // Unhitched while kinematic: it keeps that state (the free trailer is left as it is).
+  // Back in the truck the trailer is dynamic again before the key can unhitch it; once free it
+  // keeps that state whoever is active.
   truck_.truck->set_enabled(false);
   frames(1);
   truck_.truck->set_enabled(true);
+  frames(1);
   tap("C");
   truck_.truck->set_enabled(false);
   frames(3);
-  EXPECT_FALSE(trailer_.body->is_kinematic());  // it was dynamic when the joint went
+  EXPECT_FALSE(trailer_.body->is_kinematic());
 }
 
 TEST_F(HitchTest, a_standing_trailer_leaves_its_wheel_models_and_a_rolling_one_moves_them) {
