@@ -14,6 +14,7 @@ void register_garage_types(Registry& r);
 void register_ad_types(Registry& r);
 void register_driving_types(Registry& r);
 void register_effects_types(Registry& r);
+void register_hook_types(Registry& r);
 
 void register_game_types() {
   static bool done = false;
@@ -29,6 +30,7 @@ void register_game_types() {
   register_ad_types(r);
   register_driving_types(r);
   register_effects_types(r);
+  register_hook_types(r);
 }
 
 }  // namespace gw
