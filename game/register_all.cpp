@@ -10,6 +10,9 @@ void register_shell_types(Registry& r);
 void register_excavator_types(Registry& r);
 void register_backhoe_types(Registry& r);
 void register_vehicle_types(Registry& r);
+void register_analytics_types(Registry& r);
+void register_delivery_types(Registry& r);
+void register_level_flow_types(Registry& r);
 
 void register_game_types() {
   static bool done = false;
@@ -21,6 +24,9 @@ void register_game_types() {
   register_excavator_types(r);
   register_backhoe_types(r);
   register_vehicle_types(r);
+  register_analytics_types(r);
+  register_delivery_types(r);
+  register_level_flow_types(r);
 }
 
 }  // namespace gw
