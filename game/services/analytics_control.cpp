@@ -26,6 +26,8 @@ void analyticsControl::on_create() {
 }
 
 void analyticsControl::on_start() {
+  // A duplicate created in a frame is destroyed at the end of that frame, after starts ran.
+  if (instance_.get() != this) return;
   analytics_kit().initialize();
 }
 
