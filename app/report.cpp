@@ -85,7 +85,8 @@ void PlayReport::observe(Engine& engine) {
       next_scene_ = engine.active_scene_name();
     }
   }
-  if (level_ == 0 || won_) return;
+  // Only the level played is followed: a reload before its win ends the play-through.
+  if (level_ == 0 || won_ || !loader || loader->id() != loader_id_) return;
   const kargosistem1* goal = live_component<kargosistem1>(engine);
   if (!goal) return;
   if (goal->id() != goal_id_) {
@@ -95,17 +96,14 @@ void PlayReport::observe(Engine& engine) {
   count_ = goal->count();
   required_ = goal->kargosayisi;
   for (; seen_ < goal->delivered().size(); ++seen_) {
-    const Ref<Node>& n = goal->delivered()[seen_];
-    deliveries_.push_back(Delivery{now - level_start_, n ? n->path() : std::string("(destroyed)"),
+    const kargosistem1::Delivery& d = goal->delivered()[seen_];
+    deliveries_.push_back(Delivery{d.time - level_start_,
+                                   d.object ? d.object->path() : std::string("(destroyed)"),
                                    static_cast<int>(seen_) + 1, goal->kargosayisi});
   }
   if (goal->completed()) {
     won_ = true;
-    won_after_ = now - level_start_;
-    if (const Timer* t = live_component<Timer>(engine)) {
-      won_after_ = t->elapsed();
-      if (t->timerLabel) timer_label_ = t->timerLabel->text;
-    }
+    won_after_ = (goal->delivered().empty() ? now : goal->delivered().back().time) - level_start_;
   }
 }
 
@@ -146,9 +144,7 @@ bool PlayReport::print(Engine& engine, std::ostream& out) const {
   if (next_level_ > 0)
     out << "then level " << next_level_ << " of \"" << next_scene_ << "\" was shown\n";
   if (won_) {
-    out << "level " << level_ << " won in " << minutes_seconds(won_after_);
-    if (!timer_label_.empty()) out << " (timer " << timer_label_ << ")";
-    out << '\n';
+    out << "level " << level_ << " won in " << minutes_seconds(won_after_) << '\n';
   } else {
     out << "level " << level_ << " not won: " << count_ << " of " << required_
         << " loads delivered after " << minutes_seconds(engine.time().time - level_start_)

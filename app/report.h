@@ -52,7 +52,6 @@ class PlayReport {
   double level_start_ = 0;
   bool won_ = false;
   double won_after_ = 0;  // seconds from the level's start to the win
-  std::string timer_label_;
   std::vector<Delivery> deliveries_;
   int count_ = 0, required_ = 0;
   std::size_t seen_ = 0;  // deliveries of the current goal already recorded

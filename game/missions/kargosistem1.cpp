@@ -54,9 +54,9 @@ void kargosistem1::on_trigger_enter(Collider& other) {
     return;
   }
   Node& object = counted_object(hit);
-  for (const Ref<Node>& d : delivered_)
-    if (d.get() == &object) return;  // already delivered
-  delivered_.push_back(Ref<Node>(&object));
+  for (const Delivery& d : delivered_)
+    if (d.object.get() == &object) return;  // already delivered
+  delivered_.push_back(Delivery{Ref<Node>(&object), engine().time().time});
   count_one(object, variant);
 }
 
@@ -101,7 +101,8 @@ void kargosistem1::describe(TypeBuilder<kargosistem1>& t) {
       .state("completed", [](const kargosistem1& k) { return k.completed_; })
       .state("delivered", [](const kargosistem1& k) {
         nlohmann::json out = nlohmann::json::array();
-        for (const Ref<Node>& d : k.delivered_) out.push_back(d ? nlohmann::json(d->path()) : nullptr);
+        for (const Delivery& d : k.delivered_)
+          out.push_back(d.object ? nlohmann::json(d.object->path()) : nullptr);
         return out;
       });
 }

@@ -34,8 +34,13 @@ class kargosistem1 : public Component {
 
   int count() const { return sayi; }
   bool completed() const { return completed_; }
-  // The objects counted so far, in order of arrival (empty references for destroyed ones).
-  const std::vector<Ref<Node>>& delivered() const { return delivered_; }
+  // The objects counted so far, in order of arrival (empty references for destroyed ones), with
+  // the game time of their arrival.
+  struct Delivery {
+    Ref<Node> object;
+    double time = 0;  // seconds of game time
+  };
+  const std::vector<Delivery>& delivered() const { return delivered_; }
 
   static void describe(TypeBuilder<kargosistem1>& t);
 
@@ -46,7 +51,7 @@ class kargosistem1 : public Component {
 
   int sayi = 0;  // loads counted so far (mirror of the stored "sayi")
   bool completed_ = false;
-  std::vector<Ref<Node>> delivered_;  // reserved at start; grows only past kReserved
+  std::vector<Delivery> delivered_;  // reserved at start; grows only past kReserved
   static constexpr std::size_t kReserved = 16;
 };
 
