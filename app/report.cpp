@@ -116,8 +116,8 @@ bool PlayReport::print(Engine& engine, std::ostream& out) const {
     return false;
   }
   out << "level " << level_ << " of \"" << scene_ << "\"\n";
-  out << "loads delivered: " << deliveries_.size() << " (" << count_ << " counted, "
-      << required_ << " required)\n";
+  out << "loads delivered: " << deliveries_.size() << " (" << count_ << " counted, " << required_
+      << " required)\n";
   for (const Delivery& d : deliveries_)
     out << "  " << stamp(d.time) << "  " << d.object << "  (" << d.count << " of " << d.required
         << ")\n";
@@ -147,8 +147,7 @@ bool PlayReport::print(Engine& engine, std::ostream& out) const {
     out << "level " << level_ << " won in " << minutes_seconds(won_after_) << '\n';
   } else {
     out << "level " << level_ << " not won: " << count_ << " of " << required_
-        << " loads delivered after " << minutes_seconds(engine.time().time - level_start_)
-        << '\n';
+        << " loads delivered after " << minutes_seconds(engine.time().time - level_start_) << '\n';
   }
   return won_;
 }

@@ -54,10 +54,10 @@ class PlayReport {
   double won_after_ = 0;  // seconds from the level's start to the win
   std::vector<Delivery> deliveries_;
   int count_ = 0, required_ = 0;
-  std::size_t seen_ = 0;  // deliveries of the current goal already recorded
+  std::size_t seen_ = 0;         // deliveries of the current goal already recorded
   std::uint64_t goal_id_ = 0;    // the delivery goal being followed
   std::uint64_t loader_id_ = 0;  // the level loader of the level played
-  int next_level_ = 0;  // the level shown after the win (0: none)
+  int next_level_ = 0;           // the level shown after the win (0: none)
   std::string next_scene_;
 };
 

@@ -22,11 +22,11 @@ namespace gw {
 
 class kargosistem1 : public Component {
  public:
-  int kargosayisi = 1;     // loads required to finish the level
-  Ref<Node> finish;        // shown when the level is complete
-  Ref<Node> arackontrol;   // vehicle controls, hidden at a finish by a "kargo2" load
-  Ref<Node> vinckontrol;   // crane controls, hidden at a finish by a "kargo2" load
-  Ref<Node> canvas;        // a canvas, hidden at a finish by a "kargo2" load
+  int kargosayisi = 1;    // loads required to finish the level
+  Ref<Node> finish;       // shown when the level is complete
+  Ref<Node> arackontrol;  // vehicle controls, hidden at a finish by a "kargo2" load
+  Ref<Node> vinckontrol;  // crane controls, hidden at a finish by a "kargo2" load
+  Ref<Node> canvas;       // a canvas, hidden at a finish by a "kargo2" load
 
   void on_start() override;
   void on_frame() override;

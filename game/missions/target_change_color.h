@@ -40,8 +40,8 @@ class targetChangeColor : public Component {
   bool still_inside(const Collider& other) const;
 
   static Ref<targetChangeColor> instance_;
-  Color baseColor{0, 0, 1, 1};    // without cargo: blue
-  Color finishColor{0, 1, 0, 1};  // while cargo stands in the zone: green
+  Color baseColor{0, 0, 1, 1};         // without cargo: blue
+  Color finishColor{0, 1, 0, 1};       // while cargo stands in the zone: green
   std::vector<Ref<Collider>> inside_;  // "Cargo" colliders in the zone; reserved at creation
 };
 

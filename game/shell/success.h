@@ -21,9 +21,9 @@ class Success : public Component {
   // The success screen of the scene loaded last (empty until one has started).
   static Success* instance() { return instance_.get(); }
 
-  Ref<LevelManagerLink> manager;    // the level manager, found by the tag "Manager"
+  Ref<LevelManagerLink> manager;      // the level manager, found by the tag "Manager"
   std::string garageName = "Garage";  // the garage scene (not used by the operations here)
-  Ref<Node> finishler;              // a finish object the driving levels show through instance
+  Ref<Node> finishler;                // a finish object the driving levels show through instance
 
   void on_start() override;
 

@@ -63,9 +63,9 @@ TEST_F(LevelFlow, the_stored_level_is_shown_alone_and_its_start_reported) {
     int shown;
     const char* report;
   };
-  for (const Case& c : {Case{-1, 0, "start level 1"}, Case{3, 3, "start level 4"},
-                        Case{5, 5, "start level 6"}, Case{9, 5, "start level 6"},
-                        Case{-4, 0, "start level 1"}}) {
+  for (const Case& c :
+       {Case{-1, 0, "start level 1"}, Case{3, 3, "start level 4"}, Case{5, 5, "start level 6"},
+        Case{9, 5, "start level 6"}, Case{-4, 0, "start level 1"}}) {
     SCOPED_TRACE(c.stored);
     store().clear();
     analytics_kit().reset({});
@@ -130,7 +130,8 @@ TEST_F(LevelFlow, exit_loads_the_menu_and_the_quality_buttons_set_their_level) {
     void (Success::*op)();
     int level;
   };
-  for (const Case& c : {Case{&Success::low, 0}, Case{&Success::highgs, 2}, Case{&Success::med, 1}}) {
+  for (const Case& c :
+       {Case{&Success::low, 0}, Case{&Success::highgs, 2}, Case{&Success::med, 1}}) {
     (s.*c.op)();
     EXPECT_EQ(engine_->services().quality_level(), c.level);
   }
@@ -189,12 +190,12 @@ TEST(TimerLabel, reads_minutes_seconds_and_hundredths_zero_padded) {
     const char* label;
     int minutes, seconds, fraction;
   };
-  for (const Case& c : {Case{0, "00 : 00 : 00", 0, 0, 0}, Case{0.5f, "00 : 00 : 50", 0, 0, 50},
-                        Case{75.25f, "01 : 15 : 25", 1, 15, 25},
-                        Case{59.75f, "00 : 59 : 75", 0, 59, 75},
-                        Case{60, "01 : 00 : 00", 1, 0, 0}, Case{3600, "60 : 00 : 00", 60, 0, 0},
-                        Case{6000, "100 : 00 : 00", 100, 0, 0}, Case{-3, "00 : 00 : 00", 0, 0, 0},
-                        Case{3.0e38f, "2147483647 : ", 2147483647, -1, -1}}) {
+  for (const Case& c :
+       {Case{0, "00 : 00 : 00", 0, 0, 0}, Case{0.5f, "00 : 00 : 50", 0, 0, 50},
+        Case{75.25f, "01 : 15 : 25", 1, 15, 25}, Case{59.75f, "00 : 59 : 75", 0, 59, 75},
+        Case{60, "01 : 00 : 00", 1, 0, 0}, Case{3600, "60 : 00 : 00", 60, 0, 0},
+        Case{6000, "100 : 00 : 00", 100, 0, 0}, Case{-3, "00 : 00 : 00", 0, 0, 0},
+        Case{3.0e38f, "2147483647 : ", 2147483647, -1, -1}}) {
     SCOPED_TRACE(c.t);
     int m = -1, s = -1, f = -1;
     std::string label;

@@ -114,8 +114,8 @@ TEST_F(LevelPanel, shows_the_unlocked_levels_with_their_stars) {
     for (const auto& b : panel->buttons) out.push_back(b->label);
     return out;
   }();
-  EXPECT_EQ(labels, (Lines{"Level 1  *", "Level 2  ***", "Level 3", "Level 4  locked",
-                           "Level 5  locked"}));
+  EXPECT_EQ(labels,
+            (Lines{"Level 1  *", "Level 2  ***", "Level 3", "Level 4  locked", "Level 5  locked"}));
   EXPECT_TRUE(panel->buttons[2]->interactable);
   EXPECT_FALSE(panel->buttons[3]->interactable);
 }
