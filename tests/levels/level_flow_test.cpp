@@ -193,6 +193,7 @@ TEST(TimerLabel, reads_minutes_seconds_and_hundredths_zero_padded) {
   for (const Case& c :
        {Case{0, "00 : 00 : 00", 0, 0, 0}, Case{0.5f, "00 : 00 : 50", 0, 0, 50},
         Case{75.25f, "01 : 15 : 25", 1, 15, 25}, Case{59.75f, "00 : 59 : 75", 0, 59, 75},
+        Case{12.345f, "00 : 12 : 34", 0, 12, 34},  // hundredths truncate
         Case{60, "01 : 00 : 00", 1, 0, 0}, Case{3600, "60 : 00 : 00", 60, 0, 0},
         Case{6000, "100 : 00 : 00", 100, 0, 0}, Case{-3, "00 : 00 : 00", 0, 0, 0},
         Case{3.0e38f, "2147483647 : ", 2147483647, -1, -1}}) {
@@ -255,6 +256,7 @@ TEST_F(LevelsTest, statistics_show_the_stored_totals_money_and_experience) {
     float bar;
     const char* text;
   };
+  bar->min_value = -10;  // the clamp is to 0 whatever the bar's own minimum
   for (const Case& c : {Case{37, 37, "37"}, Case{-5, 0, "0"}, Case{100, 100, "100"}}) {
     store().set("LevelXP", c.xp);
     stats->LoadState();

@@ -146,3 +146,36 @@ TEST_F(LevelPanel, choosing_an_unlocked_level_sets_it_and_opens_the_vehicles_sit
 
 }  // namespace
 }  // namespace gw::test
+
+namespace gw::test {
+namespace {
+
+TEST(DeliveryGoalStore, a_counted_load_is_on_disk_at_once) {
+  TempDir dir;
+  EngineOptions options;
+  options.store = open_file_store(dir.path).store;
+  Engine engine(std::move(options));
+  engine.set_physics(make_physics_world());
+  Scene& scene = engine.enter_scene(std::make_unique<Scene>("site"));
+  engine.store().set("TruckLevelID", 3);
+  Node* zone = scene.create_node("Zone");
+  auto* box = zone->add<BoxCollider>();
+  box->size = Vec3(4, 2, 4);
+  box->is_trigger = true;
+  zone->add<kargosistem1>()->kargosayisi = 2;
+  Node* crate = scene.create_node("Crate");
+  crate->set_position(Vec3(10, 0, 0));
+  crate->set_tag("Cargo");
+  crate->add<RigidBody>()->set_kinematic(true);
+  crate->add<BoxCollider>();
+  engine.frame(1.0 / 60);
+  crate->set_position(Vec3(0, 0, 0));
+  for (int i = 0; i < 3; ++i) engine.frame(1.0 / 60);
+  // What another process reading the file now would find (the game killed here).
+  const OpenedStore reader = open_file_store(dir.path);
+  EXPECT_EQ(reader.store->get("sayi"), 1);
+  EXPECT_EQ(reader.store->get("TruckLevelID"), 3);
+}
+
+}  // namespace
+}  // namespace gw::test
