@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/game_setup.h"
+#include "app/report.h"
 #include "app/store_command.h"
 #include "engine/core/log.h"
 #include "engine/input/timeline.h"
@@ -20,7 +21,7 @@ PlayCommand g_play = nullptr;
 
 constexpr const char* kUsage =
     "usage: groundwork run SCENE [--timeline FILE] [--seconds S | --frames N] [--fps F]\n"
-    "                        [--store DIR] [--seed N] [--dev] [--dump PATH...]\n"
+    "                        [--store DIR] [--seed N] [--dev] [--report] [--dump PATH...]\n"
     "       groundwork play [SCENE] [--timeline FILE] [--seconds S] [--screenshot FILE.png]\n"
     "                        [--store DIR] [--dev]\n"
     "       groundwork store [--store DIR] dump | get KEY | set KEY VALUE | reset\n"
@@ -37,6 +38,8 @@ constexpr const char* kRunHelp =
     "                    $XDG_DATA_HOME/groundwork, else ~/.local/share/groundwork)\n"
     "  --seed N          the random generator's seed\n"
     "  --dev             development build: the developer shortcut keys work (E adds money)\n"
+    "  --report          after the run, a short report of the level played (loads delivered,\n"
+    "                    analytics events, stored keys changed); exit 0 only if it was won\n"
     "  --dump PATH...    nodes (\"Site/Crane\") and components (\"Site/Crane#Type\", \"#Type\") "
     "to\n"
     "                    print at the end\n";
@@ -84,6 +87,7 @@ int run_command(const std::vector<std::string>& given) {
   long long frames = -1;
   GameOptions options;
   std::vector<std::string> dumps;
+  bool report_wanted = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](const char* what) -> const std::string& {
@@ -123,6 +127,8 @@ int run_command(const std::vector<std::string>& given) {
       whole("a whole seed (0 to 2^64 - 1)", UINT64_MAX, options.seed);
     } else if (a == "--dev") {
       options.dev = true;
+    } else if (a == "--report") {
+      report_wanted = true;
     } else if (a == "--dump") {
       while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) dumps.push_back(args[++i]);
       if (dumps.empty()) throw Failure{"run: --dump needs at least one PATH"};
@@ -138,7 +144,17 @@ int run_command(const std::vector<std::string>& given) {
   if (seconds >= 0 && frames >= 0)
     throw Failure{"run: --seconds and --frames both say how long to run; give one of them"};
 
-  log().set_sink([](LogLevel, std::string_view line) { std::cout << line << '\n'; });
+  // Repeated identical lines are printed once with their count.
+  LogFolder folder(std::cout);
+  log().set_sink([&folder](LogLevel, std::string_view line) { folder.line(line); });
+  struct SinkReset {
+    LogFolder& f;
+    ~SinkReset() {
+      log().set_sink(nullptr);
+      f.finish();
+    }
+  } sink_reset{folder};
+  PlayReport report;
 
   std::unique_ptr<Engine> engine;
   try {
@@ -162,6 +178,7 @@ int run_command(const std::vector<std::string>& given) {
     throw Failure{e.what()};
   }
   if (player) player->install(*engine);
+  if (report_wanted) report.attach(*engine);
 
   if (frames < 0) {
     if (seconds < 0) seconds = player ? player->timeline().end_time() + 0.5 : 1.0;
@@ -182,6 +199,7 @@ int run_command(const std::vector<std::string>& given) {
   // A load that failed during the run is a failed run, though the old scene went on.
   if (!engine->load_failure().empty()) throw Failure{engine->load_failure()};
 
+  folder.finish();
   nlohmann::json out = nlohmann::json::object();
   for (const auto& d : dumps) {
     try {
@@ -191,6 +209,10 @@ int run_command(const std::vector<std::string>& given) {
     }
   }
   if (!dumps.empty()) std::cout << out.dump(2) << '\n';
+  if (report_wanted) {
+    report.observe(*engine);
+    return report.print(*engine, std::cout) ? 0 : 1;
+  }
   return 0;
 }
 

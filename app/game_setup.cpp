@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "engine/kits/analytics_kit.h"
+#include "engine/kits/push_kit.h"
 #include "engine/physics/physics_world.h"
 #include "engine/serial/scene_file.h"
 #include "engine/store/save_store.h"
@@ -28,11 +30,15 @@ std::unique_ptr<Engine> make_game_engine(const GameOptions& options) {
   EngineOptions eo;
   eo.seed = options.seed;
   std::string warning;
+  std::filesystem::path data_dir;  // the store's folder; analytics.jsonl goes beside save.db
   if (!options.memory_store) {
-    OpenedStore opened = open_file_store(default_store_dir(options.store_dir));
+    data_dir = default_store_dir(options.store_dir);
+    OpenedStore opened = open_file_store(data_dir);
     eo.store = std::move(opened.store);
     warning = opened.warning;
   }
+  analytics_kit().reset(data_dir);
+  push_kit().reset();
   auto engine = std::make_unique<Engine>(std::move(eo));
   if (!warning.empty()) log().warning(warning);
   // A missing file leaves the settings empty (test asset folders have none); asking for an entry

@@ -15,6 +15,9 @@ void register_ad_types(Registry& r);
 void register_driving_types(Registry& r);
 void register_effects_types(Registry& r);
 void register_hook_types(Registry& r);
+void register_analytics_types(Registry& r);
+void register_delivery_types(Registry& r);
+void register_level_flow_types(Registry& r);
 
 void register_game_types() {
   static bool done = false;
@@ -31,6 +34,9 @@ void register_game_types() {
   register_driving_types(r);
   register_effects_types(r);
   register_hook_types(r);
+  register_analytics_types(r);
+  register_delivery_types(r);
+  register_level_flow_types(r);
 }
 
 }  // namespace gw

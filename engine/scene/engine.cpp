@@ -232,7 +232,14 @@ void Engine::component_added(Component& c) {
   Scene* s = c.node().scene();
   if (!s) return;
   s->register_component(&c);
-  if (s->entered() && c.node().active_in_hierarchy()) create_and_enable(c);
+  if (!s->entered() || !c.node().active_in_hierarchy()) return;
+  {
+    // A creation callback that destroys its own node (a duplicate that removes itself) must not
+    // free it while it is still being created.
+    DestroyDeferral defer(defer_destroys_);
+    create_and_enable(c);
+  }
+  carry_out_deferred_destroys();
 }
 
 void Engine::adopt_subtree(Node& root, Scene& scene) {

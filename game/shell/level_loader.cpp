@@ -1,0 +1,45 @@
+#include "game/shell/level_loader.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/node.h"
+#include "engine/store/save_store.h"
+#include "game/services/analytics_control.h"
+
+namespace gw {
+
+void LevelLoader::on_start() {
+  // 1. Hide every level, first to last.
+  for (const Ref<Node>& level : Levels)
+    if (level) level->set_active(false);
+  if (Levels.empty()) return;
+  // 2. The stored index, kept inside the list.
+  const int stored = engine().store().get("TruckLevelID");
+  int index = stored;
+  if (index >= level_count()) {
+    index = level_count() - 1;
+    log().info("LevelLoader: stored level index " + std::to_string(stored) +
+               " is past the last level; showing level " + std::to_string(index + 1));
+  } else if (index < 0) {
+    index = 0;
+  }
+  shown_ = index;
+  if (Levels[static_cast<std::size_t>(index)])
+    Levels[static_cast<std::size_t>(index)]->set_active(true);
+  // 3. The start report.
+  if (analyticsControl* a = analyticsControl::instance())
+    a->sendStartLevel(index + 1);
+  else
+    log().warning("LevelLoader: no analytics component; level " + std::to_string(index + 1) +
+                  " start is not reported");
+}
+
+void LevelLoader::describe(TypeBuilder<LevelLoader>& t) {
+  t.field("Levels", &LevelLoader::Levels).state("shown", [](const LevelLoader& l) {
+    return l.shown_;
+  });
+}
+
+}  // namespace gw
