@@ -129,7 +129,7 @@ TEST(Giris, MenuButtonsLoadTheirScenes) {
     const char* scene;
   };
   for (const Case& c : {Case{"Canvas/Excavator", "excavator"}, Case{"Canvas/Backhoe", "backhoe"},
-                        Case{"Canvas/Yard", "yard"}}) {
+                        Case{"Canvas/Yard", "yard"}, Case{"Canvas/Driving", "surus"}}) {
     testing::ScratchDir dir;
     MenuRun run(dir.path(), std::string("0.2 button ") + c.button + " click\n");
     run.until(0.4);
@@ -137,10 +137,10 @@ TEST(Giris, MenuButtonsLoadTheirScenes) {
   }
   // A scene that is not there is refused in one line and the menu goes on without the overlay.
   testing::ScratchDir dir;
-  MenuRun run(dir.path(), "0.2 button Canvas/Driving click\n");
+  MenuRun run(dir.path(), "0.2 call #MainUtility.LoadLevel nowhere\n");
   run.until(0.5);
   EXPECT_EQ(run.engine().active_scene_name(), "giris");
-  EXPECT_EQ(run.engine().load_failure(), "scene \"surus\" not found; staying in \"giris\"");
+  EXPECT_EQ(run.engine().load_failure(), "scene \"nowhere\" not found; staying in \"giris\"");
   EXPECT_FALSE(run.node("Canvas/Loading").active_self());
 }
 
