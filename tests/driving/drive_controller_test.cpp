@@ -36,9 +36,9 @@ TEST_F(DriveControllerTest, the_brake_case_follows_the_throttle_and_the_directio
     float lamps;        // brake lamp intensity
   };
   const Case cases[] = {
-      {0.05f, false, 280, 280, 0},  {0.07f, false, 280, 280, 0}, {-0.07f, false, 280, 280, 0},
-      {0, true, 280, 280, 0},       {0.08f, false, 0, 0, 0},     {1, false, 0, 0, 0},
-      {-0.5f, false, 700, 350, 1},  {-1, false, 1400, 700, 1},   {0.5f, true, 700, 350, 1},
+      {0.05f, false, 280, 280, 0}, {0.07f, false, 280, 280, 0}, {-0.07f, false, 280, 280, 0},
+      {0, true, 280, 280, 0},      {0.08f, false, 0, 0, 0},     {1, false, 0, 0, 0},
+      {-0.5f, false, 700, 350, 1}, {-1, false, 1400, 700, 1},   {0.5f, true, 700, 350, 1},
       {-1, true, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -114,9 +114,9 @@ TEST_F(DriveControllerTest, steering_shrinks_above_10_mph_and_never_turns_nan) {
     float max_steer, speed_mph, input, angle;
   };
   const Case cases[] = {
-      {43, 0, 1, 43},     {43, 5, 1, 43},        {43, 10, 1, 43},     {43, 20, 1, 21.5f},
+      {43, 0, 1, 43},       {43, 5, 1, 43},         {43, 10, 1, 43},       {43, 20, 1, 21.5f},
       {43, 20, -1, -21.5f}, {43, 40, 0.5f, 10.75f}, {43, 15, 0.5f, 21.5f}, {0, 0, 1, 0},
-      {0, 30, 1, 0},      {-43, 20, 1, -21.5f},
+      {0, 30, 1, 0},        {-43, 20, 1, -21.5f},
   };
   for (const Case& c : cases) {
     r_.drive->maxSteer = c.max_steer;
@@ -181,7 +181,7 @@ TEST_F(DriveControllerTest, revolutions_follow_the_smoothed_position_in_the_gear
   for (int i = 0; i < 600; ++i) r_.drive->CalculateRevs();
   EXPECT_NEAR(r_.drive->GearFactor, 0.5f, 1e-4f);
   EXPECT_NEAR(r_.drive->Revs, 0.5f, 1e-4f);  // ULerp(CurveFactor(0), 1, 0.5)
-  r_.drive->currentGear = 5;                  // g = 0.5: CurveFactor 0.75; below its band: 0
+  r_.drive->currentGear = 5;                 // g = 0.5: CurveFactor 0.75; below its band: 0
   for (int i = 0; i < 600; ++i) r_.drive->CalculateRevs();
   EXPECT_NEAR(r_.drive->Revs, 0.75f, 1e-4f);
   EXPECT_EQ(DriveController::CurveFactor(0.2f), 1 - 0.8f * 0.8f);
@@ -297,7 +297,8 @@ TEST(DriveControllerFile, wheel_lists_and_gears_outside_their_tables_are_refused
       EXPECT_NE(c.error, "") << what;
       if (c.error.empty()) continue;
       EXPECT_NE(what.find(c.error), std::string::npos) << what;
-      EXPECT_NE(what.find("(t.json): at /nodes/0/components/1: node \"Truck\""), std::string::npos) << what;
+      EXPECT_NE(what.find("(t.json): at /nodes/0/components/1: node \"Truck\""), std::string::npos)
+          << what;
       EXPECT_NE(what.find("DriveController"), std::string::npos) << what;
       EXPECT_EQ(what.find('\n'), std::string::npos);
     }
