@@ -307,3 +307,52 @@ TEST(DriveControllerFile, wheel_lists_and_gears_outside_their_tables_are_refused
 
 }  // namespace
 }  // namespace gw::test
+
+namespace gw::test {
+namespace {
+
+TEST_F(GearboxTest, the_engine_sound_follows_the_revolutions) {
+  r_.audio->idlePitch = 0.5f;
+  r_.audio->topPitch = 2.5f;
+  at_mph(15, 600);  // half way through gear 0: revolutions 0.5
+  EXPECT_NEAR(r_.drive->Revs, 0.5f, 1e-3f);
+  EXPECT_NEAR(r_.engine_sound->pitch, 1.5f, 2e-3f);
+  at_mph(45, 600);  // half way through gear 1: 0.19 + 0.81 x 0.5
+  ASSERT_EQ(r_.drive->currentGear, 1);
+  EXPECT_NEAR(r_.drive->Revs, 0.595f, 1e-3f);
+  EXPECT_NEAR(r_.engine_sound->pitch, 0.5f + 2 * r_.drive->Revs, 1e-5f);
+}
+
+TEST_F(DriveTest,
+       the_horn_plays_the_stored_horn_of_the_chosen_vehicle_and_ends_with_the_air_brake) {
+  Node* n = node("Horn", nullptr);
+  auto* sound = n->add<SoundSource>();
+  auto* horn = n->add<HornComponent>();
+  horn->hornSource = sound;
+  horn->hornPitches = {1, 0.8f, 1.25f};
+  horn->hornClip = clip_named("horn");
+  horn->airBrakeClip = clip_named("air_brake");
+  frames(1);
+  const std::pair<int, float> cases[] = {{0, 1}, {2, 1.25f}, {9, 1}};  // past the list: the first
+  for (auto [id, pitch] : cases) {
+    engine_->store().set("TruckID", 3);
+    engine_->store().set("3HornID", id);
+    engine_->store().set("0HornID", 1);  // another vehicle's
+    horn->HornOn();
+    EXPECT_TRUE(horn->sounding());
+    EXPECT_EQ(sound->clip, horn->hornClip);
+    EXPECT_TRUE(sound->loop);
+    EXPECT_EQ(sound->pitch, pitch) << id;
+    const int plays = sound->plays();
+    horn->HornOn();  // already sounding: not restarted
+    EXPECT_EQ(sound->plays(), plays);
+    horn->HornOff();
+    EXPECT_FALSE(horn->sounding());
+    EXPECT_EQ(sound->clip, horn->airBrakeClip);
+    EXPECT_FALSE(sound->loop);
+    EXPECT_TRUE(sound->playing());
+  }
+}
+
+}  // namespace
+}  // namespace gw::test
