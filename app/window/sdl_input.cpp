@@ -241,11 +241,27 @@ void SdlInput::report_mouse_button(int b, bool down, Input& input) {
   report_key(keys::named(b == 0 ? "Mouse0" : b == 1 ? "Mouse1" : "Mouse2"), down, input);
 }
 
+void SdlInput::tilt_by_keys(Input& input) {
+  // A quarter g sideways, lying face up otherwise: full tilt steering at the default gain.
+  constexpr float kTilt = 0.25f;
+  const float x = (tilt_right_ ? kTilt : 0.0f) - (tilt_left_ ? kTilt : 0.0f);
+  input.set_acceleration(Vec3(x, 0, -1));
+}
+
 void SdlInput::handle(const SDL_Event& e, Input& input) {
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (!e.key.repeat) report_key(key(e.key.keysym.scancode), e.type == SDL_KEYDOWN, input);
+      if (!accelerometer_ && !e.key.repeat) {
+        if (e.key.keysym.scancode == SDL_SCANCODE_LEFTBRACKET)
+          tilt_left_ = e.type == SDL_KEYDOWN;
+        else if (e.key.keysym.scancode == SDL_SCANCODE_RIGHTBRACKET)
+          tilt_right_ = e.type == SDL_KEYDOWN;
+        else
+          break;
+        tilt_by_keys(input);
+      }
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;

@@ -49,6 +49,9 @@ class SdlInput {
   Vec2 to_input(float window_x, float window_y) const;
   void report_key(Key key, bool down, Input& input);
   void report_mouse_button(int button, bool down, Input& input);
+  // Without an accelerometer, [ and ] tilt the device left and right (the driving levels' tilt
+  // steering).
+  void tilt_by_keys(Input& input);
 
   SDL_Window* window_;
   std::array<Key, SDL_NUM_SCANCODES> keys_{};
@@ -62,6 +65,7 @@ class SdlInput {
   SDL_Sensor* accelerometer_ = nullptr;
   int cursor_changes_ = 0;
   SDL_Cursor* custom_cursor_ = nullptr;
+  bool tilt_left_ = false, tilt_right_ = false;  // [ and ] held, when there is no accelerometer
 };
 
 }  // namespace gw

@@ -183,7 +183,8 @@ class UiSteeringWheel : public UiWidget {
   float angle() const { return angle_; }  // degrees, positive to the right
   void set_angle(float degrees);          // kept within +-maximum_angle
   bool dragged() const { return dragged_; }
-  // The pointer went down at `from_centre` (pixels from the wheel's centre), moved to it, or let go.
+  // The pointer went down at `from_centre` (pixels from the wheel's centre), moved to it, or let
+  // go.
   void begin_drag(Vec2 from_centre);
   void drag_to(Vec2 from_centre);
   void end_drag();

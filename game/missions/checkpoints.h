@@ -30,9 +30,7 @@ class CheckpointManager : public Component {
   void on_start() override;
   void NextCheckpoint();
   // Every checkpoint has been reached.
-  bool finished() const {
-    return currentCheckpoint >= static_cast<int>(checkpoints.size());
-  }
+  bool finished() const { return currentCheckpoint >= static_cast<int>(checkpoints.size()); }
 
   static void describe(TypeBuilder<CheckpointManager>& t);
 
@@ -63,7 +61,7 @@ class GuideLight : public Component {
  public:
   Ref<Node> tTarget;  // the node to guide toward
   bool isActive = false;
-  Ref<Node> arrow;    // the pointer model (a child, so hiding it keeps this component running)
+  Ref<Node> arrow;  // the pointer model (a child, so hiding it keeps this component running)
 
   void on_after_frame() override;
 
@@ -72,9 +70,9 @@ class GuideLight : public Component {
 
 class TrailerCamera : public Component {
  public:
-  int cameraIndex = 0;      // the camera shown while the player is inside
-  Ref<Node> helpArrow;      // destroyed at the first entry
-  Ref<Node> checkPoints;    // hidden at start, shown at every entry
+  int cameraIndex = 0;    // the camera shown while the player is inside
+  Ref<Node> helpArrow;    // destroyed at the first entry
+  Ref<Node> checkPoints;  // hidden at start, shown at every entry
 
   void on_start() override;
   void on_trigger_enter(Collider& other) override;

@@ -11,7 +11,7 @@ void DriveAudio::on_start() {
   controller_ = node().get<DriveController>();
 }
 
-void DriveAudio::on_frame() {
+void DriveAudio::on_after_frame() {
   if (!audioSource || !controller_) return;
   const float revs = std::clamp(controller_->Revs, 0.0f, 1.0f);
   audioSource->pitch = idlePitch + (topPitch - idlePitch) * revs;

@@ -18,7 +18,7 @@ class DriveAudio : public Component {
   float topPitch = 1.8f;              // pitch at full revolutions
 
   void on_start() override;
-  void on_frame() override;
+  void on_after_frame() override;  // after the controller's frame, whatever the order
 
   static void describe(TypeBuilder<DriveAudio>& t);
 

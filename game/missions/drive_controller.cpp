@@ -131,8 +131,7 @@ void DriveController::CalculateGearFactor() {
 
 void DriveController::CalculateRevs() {
   CalculateGearFactor();
-  const float g =
-      static_cast<float>(currentGear) / static_cast<float>(std::max(numberOfGears, 1));
+  const float g = static_cast<float>(currentGear) / static_cast<float>(std::max(numberOfGears, 1));
   Revs = ULerp(CurveFactor(g), 1, GearFactor);
 }
 
@@ -214,23 +213,23 @@ void DriveController::describe(TypeBuilder<DriveController>& t) {
       .check([](const C& c) {
         auto n = [](std::size_t v) { return std::to_string(v); };
         if (c.Wheel_Colliders.size() < 4)
-          throw FieldError("field \"Wheel_Colliders\": needs at least four wheels (front left, "
-                           "front right, two rear), got " +
-                           n(c.Wheel_Colliders.size()));
+          throw FieldError(
+              "field \"Wheel_Colliders\": needs at least four wheels (front left, "
+              "front right, two rear), got " +
+              n(c.Wheel_Colliders.size()));
         for (std::size_t i = 0; i < 4; ++i)
           if (!c.Wheel_Colliders[i])
             throw FieldError("field \"Wheel_Colliders\": wheel " + n(i) + " is missing");
         if (c.Wheel_Transforms.size() != c.Wheel_Colliders.size())
-          throw FieldError("field \"Wheel_Transforms\": one model per wheel: " +
-                           n(c.Wheel_Transforms.size()) + " models for " +
-                           n(c.Wheel_Colliders.size()) + " wheels");
+          throw FieldError(
+              "field \"Wheel_Transforms\": one model per wheel: " + n(c.Wheel_Transforms.size()) +
+              " models for " + n(c.Wheel_Colliders.size()) + " wheels");
         if (c.numberOfGears < 1)
           throw FieldError("field \"numberOfGears\": at least 1, got " +
                            std::to_string(c.numberOfGears));
         if (static_cast<std::size_t>(c.numberOfGears) > c.gearsPower.size())
-          throw FieldError("field \"gearsPower\": " + n(c.gearsPower.size()) +
-                           " entries for " + std::to_string(c.numberOfGears) +
-                           " gears (the gearbox reaches gear " +
+          throw FieldError("field \"gearsPower\": " + n(c.gearsPower.size()) + " entries for " +
+                           std::to_string(c.numberOfGears) + " gears (the gearbox reaches gear " +
                            std::to_string(c.numberOfGears - 1) + ")");
         if (c.currentGear < 0 || c.currentGear >= c.numberOfGears)
           throw FieldError("field \"currentGear\": " + std::to_string(c.currentGear) +

@@ -24,7 +24,7 @@ class DriveAudio;
 
 class DriveController : public Component {
  public:
-  bool canControll = false;                // the engine step runs only while set
+  bool canControll = false;                 // the engine step runs only while set
   std::vector<Ref<Wheel>> Wheel_Colliders;  // [0] FL, [1] FR steered; [2], [3] rear driven
   std::vector<Ref<Node>> Wheel_Transforms;  // the visible wheel models, same order
   Ref<Node> steeringWheel;                  // the steering-wheel model in the cab; may be absent
@@ -37,20 +37,20 @@ class DriveController : public Component {
   float throttleInput = 0;                  // -1 to 1
   float steerInput = 0;                     // -1 (left) to 1 (right)
   bool handBrake = false;
-  Vec3 velocity{0, 0, 0};   // the body's world velocity this frame, m/s
-  Vec3 localVel{0, 0, 0};   // the same in the vehicle's own frame
-  bool reversing = false;   // moving backward in its own frame (localVel.z < 0)
-  Ref<RigidBody> rigid;     // the body on the same node, taken at start
+  Vec3 velocity{0, 0, 0};  // the body's world velocity this frame, m/s
+  Vec3 localVel{0, 0, 0};  // the same in the vehicle's own frame
+  bool reversing = false;  // moving backward in its own frame (localVel.z < 0)
+  Ref<RigidBody> rigid;    // the body on the same node, taken at start
   int numberOfGears = 10;
-  int currentGear = 0;      // 0-based
-  float GearFactor = 0;     // position within the current gear's speed band, 0 to 1, smoothed
-  float Revs = 0;           // engine revolutions, 0 to 1
-  float GearShiftDelay = 0.3f;           // seconds an upshift waits
-  Ref<DriveAudio> audioTruck;            // the sound component on the same node, taken at start
+  int currentGear = 0;          // 0-based
+  float GearFactor = 0;         // position within the current gear's speed band, 0 to 1, smoothed
+  float Revs = 0;               // engine revolutions, 0 to 1
+  float GearShiftDelay = 0.3f;  // seconds an upshift waits
+  Ref<DriveAudio> audioTruck;   // the sound component on the same node, taken at start
   std::vector<Ref<LightSource>> brakeLights;
   std::vector<Ref<LightSource>> reverseLights;
-  bool isMobile = false;                 // nothing reads it
-  float nextGearSpeed = 300;             // miles per hour that the gear bands divide
+  bool isMobile = false;      // nothing reads it
+  float nextGearSpeed = 300;  // miles per hour that the gear bands divide
 
   void on_start() override;
   void on_frame() override;

@@ -107,7 +107,8 @@ void ChaseCamera::on_enable() {
 
 void ChaseCamera::on_after_frame() {
   if (!target) return;
-  const float k = std::clamp(smoothing * static_cast<float>(engine().time().delta_time), 0.0f, 1.0f);
+  const float k =
+      std::clamp(smoothing * static_cast<float>(engine().time().delta_time), 0.0f, 1.0f);
   const Vec3 p = node().position();
   node().set_position(p + (wanted() - p) * k);
   node().look_at(target->position() + Vec3(0, lookHeight, 0));

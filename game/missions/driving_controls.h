@@ -26,10 +26,10 @@ class SteeringWheelControl : public UiSteeringWheel {
 // "TruckID") unless it is sounding; HornOff switches the source to the air brake and plays it.
 class HornComponent : public Component {
  public:
-  Ref<SoundSource> hornSource;      // plays the horn, then the air brake
-  std::vector<float> hornPitches;   // pitch of each horn id; an id past the end takes entry 0
-  ClipRef hornClip;                 // the horn sound
-  ClipRef airBrakeClip;             // played by HornOff
+  Ref<SoundSource> hornSource;     // plays the horn, then the air brake
+  std::vector<float> hornPitches;  // pitch of each horn id; an id past the end takes entry 0
+  ClipRef hornClip;                // the horn sound
+  ClipRef airBrakeClip;            // played by HornOff
 
   void HornOn();
   void HornOff();
@@ -50,7 +50,7 @@ class CameraSwitcher : public Component {
   int drivingCameras = 0;          // NextCam cycles through cameras 0..drivingCameras-1
   bool canChangeCamera = true;     // false while a trailer zone holds its camera
   int activeCamera = 0;
-  Key nextKey;                     // steps like NextCam (none: no key)
+  Key nextKey;  // steps like NextCam (none: no key)
 
   void on_start() override;
   void on_frame() override;
@@ -64,11 +64,11 @@ class CameraSwitcher : public Component {
 // it smoothly, and looks at a point above the truck.
 class ChaseCamera : public Component {
  public:
-  Ref<Node> target;        // the truck followed
-  float distance = 9;      // metres behind
-  float height = 4;        // metres above
-  float lookHeight = 1.5f; // metres above the target that the camera looks at
-  float smoothing = 4;     // how fast it catches up, per second
+  Ref<Node> target;         // the truck followed
+  float distance = 9;       // metres behind
+  float height = 4;         // metres above
+  float lookHeight = 1.5f;  // metres above the target that the camera looks at
+  float smoothing = 4;      // how fast it catches up, per second
 
   void on_enable() override;
   void on_after_frame() override;

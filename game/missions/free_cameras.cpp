@@ -128,7 +128,8 @@ void CameraControl::on_frame() {
 }
 
 void CameraControl::describe(TypeBuilder<CameraControl>& t) {
-  t.field("Speed", &CameraControl::Speed).field("MouseSensitivity", &CameraControl::MouseSensitivity);
+  t.field("Speed", &CameraControl::Speed)
+      .field("MouseSensitivity", &CameraControl::MouseSensitivity);
 }
 
 }  // namespace gw

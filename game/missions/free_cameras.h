@@ -10,13 +10,13 @@ namespace gw {
 
 class CameraOrbit : public Component {
  public:
-  float xRot = 0;          // pitch of the orbit, degrees
-  float yRot = 0;          // heading, degrees; grows by speed x sensitivity per second
-  float speed = 5;         // orbit speed factor
-  float distance = 5;      // metres from the target
+  float xRot = 0;            // pitch of the orbit, degrees
+  float yRot = 0;            // heading, degrees; grows by speed x sensitivity per second
+  float speed = 5;           // orbit speed factor
+  float distance = 5;        // metres from the target
   float sensitivity = 1000;  // second orbit speed factor
-  Ref<Node> target;        // circled and looked at
-  Vec3 offset{0, 0, 0};    // world offset added to the camera position
+  Ref<Node> target;          // circled and looked at
+  Vec3 offset{0, 0, 0};      // world offset added to the camera position
 
   void on_frame() override;
 
@@ -48,7 +48,7 @@ class CameraOrbitEx : public Component {
 // The field of view the Minus and Equals keys change stays within 1 to 179 degrees.
 class CameraControl : public Component {
  public:
-  float Speed = 10;           // metres per second, also degrees per second of the keypad turn
+  float Speed = 10;            // metres per second, also degrees per second of the keypad turn
   int MouseSensitivity = 100;  // look degrees per second per unit of mouse movement
 
   void on_frame() override;

@@ -63,11 +63,11 @@ class InputSystem : public Component {
   float motorInput = 0;             // -1, 0 or 1
   float steerInput = 0;             // -1 (left) to 1 (right)
   bool handBrake = false;
-  bool reversing = false;           // throttle drives backward
-  bool sWheelControl = false;       // steering from the on-screen wheel
-  Vec3 curAc{0, 0, 0};              // smoothed device acceleration, g
-  float GetAxisH = 0;               // last tilt steering (written, not read)
-  bool accelInput = false;          // steering from tilting the device
+  bool reversing = false;      // throttle drives backward
+  bool sWheelControl = false;  // steering from the on-screen wheel
+  Vec3 curAc{0, 0, 0};         // smoothed device acceleration, g
+  float GetAxisH = 0;          // last tilt steering (written, not read)
+  bool accelInput = false;     // steering from tilting the device
   Ref<HornComponent> hornComponent;
   Ref<CameraSwitcher> camManager;
 };

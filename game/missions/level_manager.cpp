@@ -108,9 +108,9 @@ void LevelManager::Finish() {
   store.flush();
   if (finishObject) finishObject->set_active(true);
   if (resultText)
-    resultText->text = "Level " + std::to_string(level_ + 1) + " complete: " +
-                       std::to_string(stars) + (stars == 1 ? " star, +" : " stars, +") +
-                       std::to_string(coins) + " $";
+    resultText->text = "Level " + std::to_string(level_ + 1) +
+                       " complete: " + std::to_string(stars) +
+                       (stars == 1 ? " star, +" : " stars, +") + std::to_string(coins) + " $";
   log().info("level " + std::to_string(level_ + 1) + " finished in " +
              std::to_string(static_cast<int>(elapsed_)) + " s: " + std::to_string(stars) +
              " stars, +" + std::to_string(coins) + " coins, +" + std::to_string(xp) + " XP");
@@ -228,7 +228,8 @@ void ControlTypeChooser::SetControlType(int index) {
 }
 
 void ControlTypeChooser::SetKeyboard(bool on) {
-  if (InputSystem* in = input.get()) in->controllType = on ? InputType::Keyboard : InputType::Mobile;
+  if (InputSystem* in = input.get())
+    in->controllType = on ? InputType::Keyboard : InputType::Mobile;
 }
 
 void ControlTypeChooser::describe(TypeBuilder<ControlTypeChooser>& t) {

@@ -26,19 +26,19 @@ class InputSystem;
 
 class LevelManager : public Component {
  public:
-  Ref<Node> Helper;                  // shown and hidden by the success screen
-  std::vector<Ref<Node>> levels;     // the level objects in order, each with its course
-  bool showStoredLevel = true;       // shows levels["TruckLevelID"] at start (no level loader)
-  Ref<Node> finishObject;            // shown when the level is won
-  Ref<Node> failObject;              // shown when the level is lost
-  Ref<UiText> resultText;            // the finish or fail message
-  Ref<UiText> levelText;             // names the level on show
-  std::vector<int> rewards;          // coins paid per level
-  std::vector<int> xpRewards;        // experience added per level
-  std::vector<float> parTimes;       // seconds for three stars, per level
-  float failHeight = -10;            // metres: a truck below this has left the course
-  Ref<Node> pausePanel;              // opened and closed by pauseKey
-  Key pauseKey;                      // Escape in the scene
+  Ref<Node> Helper;               // shown and hidden by the success screen
+  std::vector<Ref<Node>> levels;  // the level objects in order, each with its course
+  bool showStoredLevel = true;    // shows levels["TruckLevelID"] at start (no level loader)
+  Ref<Node> finishObject;         // shown when the level is won
+  Ref<Node> failObject;           // shown when the level is lost
+  Ref<UiText> resultText;         // the finish or fail message
+  Ref<UiText> levelText;          // names the level on show
+  std::vector<int> rewards;       // coins paid per level
+  std::vector<int> xpRewards;     // experience added per level
+  std::vector<float> parTimes;    // seconds for three stars, per level
+  float failHeight = -10;         // metres: a truck below this has left the course
+  Ref<Node> pausePanel;           // opened and closed by pauseKey
+  Key pauseKey;                   // Escape in the scene
 
   void on_start() override;
   void on_frame() override;
@@ -64,9 +64,9 @@ class LevelManager : public Component {
 
   Ref<DriveController> truck_;
   Ref<CheckpointManager> course_;
-  int level_ = 0;           // the level index being played
-  float elapsed_ = 0;       // seconds of game time since the start
-  float upside_down_ = 0;   // seconds the truck has been lying on its roof
+  int level_ = 0;          // the level index being played
+  float elapsed_ = 0;      // seconds of game time since the start
+  float upside_down_ = 0;  // seconds the truck has been lying on its roof
   bool finished_ = false;
   bool failed_ = false;
   bool paused_ = false;
@@ -89,9 +89,9 @@ class DriveCollisions : public Component {
 // the driving input to the keyboard at once.
 class ControlTypeChooser : public Component {
  public:
-  Ref<UiDropdown> dropdown;    // options: steering wheel, arrows, tilt
-  Ref<UiToggle> keyboard;      // keyboard driving on or off
-  Ref<InputSystem> input;      // the driving input the toggle switches
+  Ref<UiDropdown> dropdown;  // options: steering wheel, arrows, tilt
+  Ref<UiToggle> keyboard;    // keyboard driving on or off
+  Ref<InputSystem> input;    // the driving input the toggle switches
 
   void on_start() override;
   void SetControlType(int index);

@@ -17,8 +17,8 @@ void apply(const std::vector<float>& table, int level, float& out, const char* w
     return;
   }
   log().warning(std::string("UpgradeLoader: stored ") + what + " upgrade " + std::to_string(level) +
-              " is outside its table of " + std::to_string(table.size()) + "; kept " +
-              std::to_string(out));
+                " is outside its table of " + std::to_string(table.size()) + "; kept " +
+                std::to_string(out));
 }
 }  // namespace
 

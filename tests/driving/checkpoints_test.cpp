@@ -18,7 +18,8 @@ class CheckpointTest : public DriveTest {
     guide_->arrow = arrow_;
     Node* course = node("Course", nullptr);
     for (int i = 0; i < n; ++i) {
-      Node* cp = node("CP" + std::to_string(i), course, Vec3(0, 0, 20.0f * static_cast<float>(i + 1)));
+      Node* cp =
+          node("CP" + std::to_string(i), course, Vec3(0, 0, 20.0f * static_cast<float>(i + 1)));
       auto* box = cp->add<BoxCollider>();
       box->size = Vec3(9, 4, 2);
       box->is_trigger = true;
@@ -120,7 +121,8 @@ class TrailerZoneTest : public CheckpointTest {
   void SetUp() override {
     build(1);
     switcher_ = r_.root->add<CameraSwitcher>();
-    for (int i = 0; i < 4; ++i) switcher_->cameras.push_back(node("Cam" + std::to_string(i), nullptr));
+    for (int i = 0; i < 4; ++i)
+      switcher_->cameras.push_back(node("Cam" + std::to_string(i), nullptr));
     switcher_->drivingCameras = 3;
     Node* zone = node("Zone", nullptr, Vec3(-20, 0, 0));
     auto* box = zone->add<BoxCollider>();
@@ -139,7 +141,8 @@ class TrailerZoneTest : public CheckpointTest {
   Node *help_ = nullptr, *group_ = nullptr;
 };
 
-TEST_F(TrailerZoneTest, the_zone_holds_its_camera_while_the_player_is_inside_and_gives_camera_0_back) {
+TEST_F(TrailerZoneTest,
+       the_zone_holds_its_camera_while_the_player_is_inside_and_gives_camera_0_back) {
   EXPECT_FALSE(group_->active_self());
   switcher_->NextCam();
   switcher_->NextCam();

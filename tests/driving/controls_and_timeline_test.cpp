@@ -115,12 +115,12 @@ TEST(TimelineSet, bad_set_lines_are_refused_with_their_line) {
 TEST_F(DriveTest, the_set_verb_sets_a_field_when_its_time_comes) {
   DriveRig r = make_drive_truck(Vec3(0, 5, 0), "Truck");
   r.root->add<InputSystem>();
-  TimelinePlayer player(Timeline::parse(
-      "0.05 set Truck#InputSystem.controllType Keyboard\n"
-      "0.05 set Truck#DriveController.maxSteer 12.5\n"
-      "0.1 set Truck#DriveController.canControll false\n"
-      "0.2 set Truck#DriveController.numberOfGears \"ten\"\n",
-      "t.txt"));
+  TimelinePlayer player(
+      Timeline::parse("0.05 set Truck#InputSystem.controllType Keyboard\n"
+                      "0.05 set Truck#DriveController.maxSteer 12.5\n"
+                      "0.1 set Truck#DriveController.canControll false\n"
+                      "0.2 set Truck#DriveController.numberOfGears \"ten\"\n",
+                      "t.txt"));
   player.install(*engine_);
   frames(4);
   EXPECT_EQ(r.root->get<InputSystem>()->controllType, InputType::Keyboard);

@@ -36,9 +36,9 @@ TEST_F(DriveControllerTest, the_brake_case_follows_the_throttle_and_the_directio
     float lamps;        // brake lamp intensity
   };
   const Case cases[] = {
-      {0.05f, false, 280, 280, 0},  {0.07f, false, 280, 280, 0}, {-0.07f, false, 280, 280, 0},
-      {0, true, 280, 280, 0},       {0.08f, false, 0, 0, 0},     {1, false, 0, 0, 0},
-      {-0.5f, false, 700, 350, 1},  {-1, false, 1400, 700, 1},   {0.5f, true, 700, 350, 1},
+      {0.05f, false, 280, 280, 0}, {0.07f, false, 280, 280, 0}, {-0.07f, false, 280, 280, 0},
+      {0, true, 280, 280, 0},      {0.08f, false, 0, 0, 0},     {1, false, 0, 0, 0},
+      {-0.5f, false, 700, 350, 1}, {-1, false, 1400, 700, 1},   {0.5f, true, 700, 350, 1},
       {-1, true, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -114,9 +114,9 @@ TEST_F(DriveControllerTest, steering_shrinks_above_10_mph_and_never_turns_nan) {
     float max_steer, speed_mph, input, angle;
   };
   const Case cases[] = {
-      {43, 0, 1, 43},     {43, 5, 1, 43},        {43, 10, 1, 43},     {43, 20, 1, 21.5f},
+      {43, 0, 1, 43},       {43, 5, 1, 43},         {43, 10, 1, 43},       {43, 20, 1, 21.5f},
       {43, 20, -1, -21.5f}, {43, 40, 0.5f, 10.75f}, {43, 15, 0.5f, 21.5f}, {0, 0, 1, 0},
-      {0, 30, 1, 0},      {-43, 20, 1, -21.5f},
+      {0, 30, 1, 0},        {-43, 20, 1, -21.5f},
   };
   for (const Case& c : cases) {
     r_.drive->maxSteer = c.max_steer;
@@ -181,7 +181,7 @@ TEST_F(DriveControllerTest, revolutions_follow_the_smoothed_position_in_the_gear
   for (int i = 0; i < 600; ++i) r_.drive->CalculateRevs();
   EXPECT_NEAR(r_.drive->GearFactor, 0.5f, 1e-4f);
   EXPECT_NEAR(r_.drive->Revs, 0.5f, 1e-4f);  // ULerp(CurveFactor(0), 1, 0.5)
-  r_.drive->currentGear = 5;                  // g = 0.5: CurveFactor 0.75; below its band: 0
+  r_.drive->currentGear = 5;                 // g = 0.5: CurveFactor 0.75; below its band: 0
   for (int i = 0; i < 600; ++i) r_.drive->CalculateRevs();
   EXPECT_NEAR(r_.drive->Revs, 0.75f, 1e-4f);
   EXPECT_EQ(DriveController::CurveFactor(0.2f), 1 - 0.8f * 0.8f);
@@ -297,10 +297,60 @@ TEST(DriveControllerFile, wheel_lists_and_gears_outside_their_tables_are_refused
       EXPECT_NE(c.error, "") << what;
       if (c.error.empty()) continue;
       EXPECT_NE(what.find(c.error), std::string::npos) << what;
-      EXPECT_NE(what.find("(t.json): at /nodes/0/components/1: node \"Truck\""), std::string::npos) << what;
+      EXPECT_NE(what.find("(t.json): at /nodes/0/components/1: node \"Truck\""), std::string::npos)
+          << what;
       EXPECT_NE(what.find("DriveController"), std::string::npos) << what;
       EXPECT_EQ(what.find('\n'), std::string::npos);
     }
+  }
+}
+
+}  // namespace
+}  // namespace gw::test
+
+namespace gw::test {
+namespace {
+
+TEST_F(GearboxTest, the_engine_sound_follows_the_revolutions) {
+  r_.audio->idlePitch = 0.5f;
+  r_.audio->topPitch = 2.5f;
+  at_mph(15, 600);  // half way through gear 0: revolutions 0.5
+  EXPECT_NEAR(r_.drive->Revs, 0.5f, 1e-3f);
+  EXPECT_NEAR(r_.engine_sound->pitch, 1.5f, 2e-3f);
+  at_mph(45, 600);  // half way through gear 1: 0.19 + 0.81 x 0.5
+  ASSERT_EQ(r_.drive->currentGear, 1);
+  EXPECT_NEAR(r_.drive->Revs, 0.595f, 1e-3f);
+  EXPECT_NEAR(r_.engine_sound->pitch, 0.5f + 2 * r_.drive->Revs, 1e-5f);
+}
+
+TEST_F(DriveTest,
+       the_horn_plays_the_stored_horn_of_the_chosen_vehicle_and_ends_with_the_air_brake) {
+  Node* n = node("Horn", nullptr);
+  auto* sound = n->add<SoundSource>();
+  auto* horn = n->add<HornComponent>();
+  horn->hornSource = sound;
+  horn->hornPitches = {1, 0.8f, 1.25f};
+  horn->hornClip = clip_named("horn");
+  horn->airBrakeClip = clip_named("air_brake");
+  frames(1);
+  const std::pair<int, float> cases[] = {{0, 1}, {2, 1.25f}, {9, 1}};  // past the list: the first
+  for (auto [id, pitch] : cases) {
+    engine_->store().set("TruckID", 3);
+    engine_->store().set("3HornID", id);
+    engine_->store().set("0HornID", 1);  // another vehicle's
+    horn->HornOn();
+    EXPECT_TRUE(horn->sounding());
+    EXPECT_EQ(sound->clip, horn->hornClip);
+    EXPECT_TRUE(sound->loop);
+    EXPECT_EQ(sound->pitch, pitch) << id;
+    const int plays = sound->plays();
+    horn->HornOn();  // already sounding: not restarted
+    EXPECT_EQ(sound->plays(), plays);
+    horn->HornOff();
+    EXPECT_FALSE(horn->sounding());
+    EXPECT_EQ(sound->clip, horn->airBrakeClip);
+    EXPECT_FALSE(sound->loop);
+    EXPECT_TRUE(sound->playing());
   }
 }
 

@@ -27,7 +27,8 @@ class InputSystemTest : public DriveTest {
     horn_->hornClip = clip_named("horn");
     horn_->airBrakeClip = clip_named("air_brake");
     cameras_ = r_.root->add<CameraSwitcher>();
-    for (int i = 0; i < 3; ++i) cameras_->cameras.push_back(node("Cam" + std::to_string(i), nullptr));
+    for (int i = 0; i < 3; ++i)
+      cameras_->cameras.push_back(node("Cam" + std::to_string(i), nullptr));
     in_ = r_.root->add<InputSystem>();
     in_->reverseImage = reverse_image_;
     in_->reverseOffSprite = "off";

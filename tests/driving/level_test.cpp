@@ -96,7 +96,8 @@ TEST_F(LevelTest, the_star_rating_follows_the_par_time_and_keeps_a_better_one) {
     int stored;         // "Star1" before
     int stars;          // "Star1" after
   };
-  const Case cases[] = {{200, 0, 3}, {300, 0, 2}, {358, 0, 2}, {362, 0, 1}, {400, 3, 3}, {300, 7, 2}};
+  const Case cases[] = {{200, 0, 3}, {300, 0, 2}, {358, 0, 2},
+                        {362, 0, 1}, {400, 3, 3}, {300, 7, 2}};
   for (const Case& c : cases) {
     GameOptions options;
     options.memory_store = true;
@@ -193,8 +194,9 @@ TEST_F(UpgradeTest, nothing_changes_in_garage_and_menu_scenes_or_for_a_level_pas
     int engine_level;
     float engine, speed;
   };
-  const Case cases[] = {{"Garage", 1, 1400, 74},   {"MyGarage2", 1, 1400, 74}, {"MainMenu", 1, 1400, 74},
-                        {"garage", 1, 1700, 88},   {"surus", 3, 1400, 88},     {"surus", -1, 1400, 88},
+  const Case cases[] = {{"Garage", 1, 1400, 74},   {"MyGarage2", 1, 1400, 74},
+                        {"MainMenu", 1, 1400, 74}, {"garage", 1, 1700, 88},
+                        {"surus", 3, 1400, 88},    {"surus", -1, 1400, 88},
                         {"surus", 0, 1400, 88}};
   for (const Case& c : cases) {
     GameOptions options;

@@ -103,7 +103,8 @@ TEST(Surus, level_1_by_the_on_screen_wheel_and_buttons_finishes_too) {
   play_level_1("surus-wheel-and-buttons.txt");
   // The wheel turned right under the finger and the camera button stepped the cameras.
   SurusRun run(SurusRun::file("surus-wheel-and-buttons.txt"));
-  auto& wheel = run.get<SteeringWheelControl>("Canvas/Controls/WheelGroup/Wheel#SteeringWheelControl");
+  auto& wheel =
+      run.get<SteeringWheelControl>("Canvas/Controls/WheelGroup/Wheel#SteeringWheelControl");
   auto& drive = run.get<DriveController>("Truck#DriveController");
   auto& horn = run.get<SoundSource>("Truck/Sounds/Horn#SoundSource");
   float most = 0, most_steer = 0;
@@ -179,14 +180,16 @@ TEST(Surus, the_same_timeline_twice_gives_the_same_state) {
   for (std::string& d : dumps) {
     SurusRun run(SurusRun::file("surus-wheel-and-buttons.txt"));
     for (int i = 0; i < 60 * 6; ++i) run.frame();
-    d = dump_path(run.engine(), "Truck").dump() + dump_path(run.engine(), "#DriveController").dump();
+    d = dump_path(run.engine(), "Truck").dump() +
+        dump_path(run.engine(), "#DriveController").dump();
   }
   EXPECT_EQ(dumps[0], dumps[1]);
 }
 
 TEST(Surus, a_driving_frame_allocates_nothing) {
-  SurusRun run("0.1 set Truck#InputSystem.controllType Keyboard\n0.2 key down W\n0.2 key down D\n"
-               "0.2 key down H\n");
+  SurusRun run(
+      "0.1 set Truck#InputSystem.controllType Keyboard\n0.2 key down W\n0.2 key down D\n"
+      "0.2 key down H\n");
   for (int i = 0; i < 240; ++i) run.frame();
   const bench::AllocationCount before = bench::allocations();
   for (int i = 0; i < 120; ++i) run.frame();
