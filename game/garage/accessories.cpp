@@ -48,28 +48,40 @@ void AccessoryHolder::set_item(int id, bool state) {
 
 const std::vector<int>* AccessoryShop::prices(ItemType kind) const {
   switch (kind) {
-    case ItemType::Exhaust: return &exhaustPrice;
-    case ItemType::Guard: return &guardPrice;
-    case ItemType::Horn: return &hornPrice;
-    default: return nullptr;
+    case ItemType::Exhaust:
+      return &exhaustPrice;
+    case ItemType::Guard:
+      return &guardPrice;
+    case ItemType::Horn:
+      return &hornPrice;
+    default:
+      return nullptr;
   }
 }
 
 const std::vector<Ref<Node>>* AccessoryShop::locks(ItemType kind) const {
   switch (kind) {
-    case ItemType::Exhaust: return &exhaustLocks;
-    case ItemType::Guard: return &guardLocks;
-    case ItemType::Horn: return &hornLocks;
-    default: return nullptr;
+    case ItemType::Exhaust:
+      return &exhaustLocks;
+    case ItemType::Guard:
+      return &guardLocks;
+    case ItemType::Horn:
+      return &hornLocks;
+    default:
+      return nullptr;
   }
 }
 
 const std::vector<Ref<UiText>>* AccessoryShop::price_texts(ItemType kind) const {
   switch (kind) {
-    case ItemType::Exhaust: return &exhaustPriceTexts;
-    case ItemType::Guard: return &guardPriceTexts;
-    case ItemType::Horn: return &hornPriceTexts;
-    default: return nullptr;
+    case ItemType::Exhaust:
+      return &exhaustPriceTexts;
+    case ItemType::Guard:
+      return &guardPriceTexts;
+    case ItemType::Horn:
+      return &hornPriceTexts;
+    default:
+      return nullptr;
   }
 }
 
@@ -202,7 +214,9 @@ void register_accessory_types(Registry& r) {
   r.add<T_Guard>("T_Guard")
       .field("carID", &AccessoryHolder::carID)
       .field("Guards", &AccessoryHolder::items);
-  r.add<T_Horn>("T_Horn").field("carID", &AccessoryHolder::carID).field("Horns", &AccessoryHolder::items);
+  r.add<T_Horn>("T_Horn")
+      .field("carID", &AccessoryHolder::carID)
+      .field("Horns", &AccessoryHolder::items);
   r.add<T_ExhaustSelection>("T_ExhaustSelection")
       .field("exhausts", &T_ExhaustSelection::holder)
       .op("UpdateLocks", &T_ExhaustSelection::UpdateLocks)

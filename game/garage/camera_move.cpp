@@ -54,8 +54,8 @@ void CameraMove::on_frame() {
   const Input& in = engine().input();
   const std::vector<Touch>& touches = in.touches();
   // 2. Wheel zoom, in proportion to the distance.
-  distance = std::clamp(distance + in.axis("Mouse ScrollWheel") * distance, minDistance,
-                        maxDistance);
+  distance =
+      std::clamp(distance + in.axis("Mouse ScrollWheel") * distance, minDistance, maxDistance);
   // 3. One-finger drag (the mouse held down stands in for the finger when there is none).
   if (touches.size() == 1 && touches[0].phase == TouchPhase::Moved) {
     touch = touches[0];

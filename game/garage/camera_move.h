@@ -17,20 +17,20 @@ namespace gw {
 
 class CameraMove : public Component {
  public:
-  Ref<Node> target;        // orbited; replaced by the "Player" object at start unless isGarage
-  float distance = 1.5f;   // metres from the target
-  int cameraSpeed = 5;     // position blend, clamped to 0..1 (0: never moves, 1+: jumps)
-  float xSpeed = 175;      // yaw factor
-  float ySpeed = 75;       // pitch factor
-  float pinchSpeed = 0;    // pinch zoom factor
-  int yMinLimit = 10;      // lowest pitch, degrees
-  int yMaxLimit = 80;      // highest pitch, degrees
+  Ref<Node> target;       // orbited; replaced by the "Player" object at start unless isGarage
+  float distance = 1.5f;  // metres from the target
+  int cameraSpeed = 5;    // position blend, clamped to 0..1 (0: never moves, 1+: jumps)
+  float xSpeed = 175;     // yaw factor
+  float ySpeed = 75;      // pitch factor
+  float pinchSpeed = 0;   // pinch zoom factor
+  int yMinLimit = 10;     // lowest pitch, degrees
+  int yMaxLimit = 80;     // highest pitch, degrees
   float minDistance = 0.5f;
   float maxDistance = 1.5f;
-  bool canDrag = false;    // the camera moves only while this is on
-  bool isGarage = false;   // keep the scene's target
-  float newXValue = -15;   // yaw set after the start delay, degrees
-  float yOffset = 0;       // height added to the target's position, metres
+  bool canDrag = false;   // the camera moves only while this is on
+  bool isGarage = false;  // keep the scene's target
+  float newXValue = -15;  // yaw set after the start delay, degrees
+  float yOffset = 0;      // height added to the target's position, metres
 
   static constexpr float kStartDelay = 0.3f;  // seconds
 
@@ -43,11 +43,11 @@ class CameraMove : public Component {
   static void describe(TypeBuilder<CameraMove>& t);
 
  private:
-  float lastDist = 0;  // finger spacing of the previous pinch frame, pixels
-  float curDist = 0;   // finger spacing of this pinch frame
-  float x = 0;         // yaw, degrees
-  float y = 0;         // pitch, degrees
-  Touch touch;         // the last one-finger drag
+  float lastDist = 0;      // finger spacing of the previous pinch frame, pixels
+  float curDist = 0;       // finger spacing of this pinch frame
+  float x = 0;             // yaw, degrees
+  float y = 0;             // pitch, degrees
+  Touch touch;             // the last one-finger drag
   bool pinching_ = false;  // two fingers were down last frame
 };
 

@@ -13,8 +13,7 @@ std::string color_key(int car_id) {
 }
 
 std::vector<Ref<MeshRenderer>>& VehiclePaint::slot(int i) {
-  std::vector<Ref<MeshRenderer>>* slots[kSlots] = {&mat1, &mat2, &mat3, &mat4,
-                                                   &mat5, &mat6, &mat7};
+  std::vector<Ref<MeshRenderer>>* slots[kSlots] = {&mat1, &mat2, &mat3, &mat4, &mat5, &mat6, &mat7};
   return *slots[i];
 }
 
