@@ -94,6 +94,18 @@ TEST(CameraMove, OneFingerDragTurnsAndTheOrbitIsBehindTheTarget) {
   EXPECT_FLOAT_EQ(r.y(), 80);
 }
 
+TEST(CameraMove, TheMouseHeldDownDragsLikeOneFinger) {
+  OrbitRig r;
+  r.engine->input().set_mouse_button(0, true);
+  r.engine->input().add_mouse_motion(Vec2(10, 0));
+  r.frame();
+  EXPECT_NEAR(r.x(), 20, 1e-4f);
+  r.engine->input().set_mouse_button(0, false);
+  r.engine->input().add_mouse_motion(Vec2(10, 0));  // moved without the button: no turn
+  r.frame();
+  EXPECT_NEAR(r.x(), 20, 1e-4f);
+}
+
 TEST(CameraMove, WheelZoomIsProportionalAndClamped) {
   struct Case {
     float start, scroll, want;

@@ -4,6 +4,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/ui/ui.h"
+#include "game/shell/back_to_menu.h"
 #include "game/shell/main_menu.h"
 #include "game/shell/main_utility.h"
 #include "tests/menu/menu_rig.h"
@@ -204,6 +205,38 @@ TEST(Links, OpenTheirBuildSettingAddresses) {
                                          "https://example.org/f", "https://example.org/t",
                                          "https://example.org/y"};
   EXPECT_EQ(r.engine->services().opened_urls(), want);
+}
+
+}  // namespace
+}  // namespace gw::test
+
+namespace gw::test {
+namespace {
+
+TEST(BackToMenu, EscapeOrTheButtonAsksThenGoesToTheMenu) {
+  MenuRig r("excavator");
+  Node* panel = r.node("Panel");
+  panel->set_active(false);
+  auto* back = r.node("Back")->add<BackToMenu>();
+  back->panel = panel;
+  r.tap("Escape");
+  r.frame();
+  EXPECT_TRUE(panel->active_self());
+  r.frame();
+  back->Stay();
+  EXPECT_FALSE(panel->active_self());
+  back->Toggle();
+  EXPECT_TRUE(panel->active_self());
+  back->Menu();
+  r.frame();
+  EXPECT_EQ(r.active(), "giris");
+  // Without a panel Escape goes straight back.
+  MenuRig q("yard");
+  q.node("Back")->add<BackToMenu>();
+  q.frame();
+  q.tap("Escape");
+  q.frames(2);
+  EXPECT_EQ(q.active(), "giris");
 }
 
 }  // namespace
