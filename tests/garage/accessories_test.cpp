@@ -127,6 +127,12 @@ TEST(Accessories, SelectingMountsOwnedItemsAndOffersTheOthers) {
   EXPECT_EQ(r.shop->itemType, ItemType::Exhaust);
   EXPECT_EQ(r.shop->carID, 0);
 
+  r.store("0Exhaust1", 2);  // owned means 3: anything else is for sale
+  r.panel->SelectExhaust(1);
+  EXPECT_EQ(r.stored("0ExhaustID"), 2);
+  EXPECT_EQ(r.shop->itemID, 1);
+  r.panel->SelectExhaust(3);
+
   r.panel->SelectExhaust(4);  // no such item: ignored
   r.panel->SelectExhaust(-1);
   EXPECT_EQ(r.shown(), 3);

@@ -91,6 +91,7 @@ TEST(Ads, RewardedVideoPaysFiveHundredOnceWhenEarned) {
   r.seconds(1);
   EXPECT_EQ(r.stored("Coins"), 1500);
   r.seconds(3);  // the card stays open; nothing more is paid
+  r.kit->finish();
   EXPECT_EQ(r.stored("Coins"), 1500);
   r.kit->close();
   EXPECT_EQ(video->ad()->state(), FullScreenAd::State::Loading);  // reloaded in place
