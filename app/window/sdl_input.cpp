@@ -284,9 +284,11 @@ void SdlInput::handle(const SDL_Event& e, Input& input) {
       break;
     }
     case SDL_MOUSEWHEEL:
+      // "Mouse ScrollWheel" reads 0.1 per notch, positive when the wheel turns away from the user.
       if (e.wheel.which != SDL_TOUCH_MOUSEID)
-        input.add_scroll(static_cast<float>(
-            e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+        input.add_scroll(0.1f * static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
+                                                       ? -e.wheel.y
+                                                       : e.wheel.y));
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

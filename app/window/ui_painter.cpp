@@ -234,6 +234,8 @@ void UiPainter::draw(ImDrawList& d, UiWidget& w, const PointerRouter* router,
     text_in(d, r, text->text.c_str(), points(static_cast<float>(text->font_size) * k),
             col(text->color), 0.5f, false, true);
   } else if (auto* button = dynamic_cast<UiButton*>(&w)) {
+    // A clear button without a label is an invisible touch area (the garage's drag area).
+    if (button->color.a <= 0.001f && button->label.empty()) return;
     const bool down = held || button->held();
     const Color face = down ? lighter(button->color, 0.3f) : button->color;
     const float dim = button->interactable ? 1.0f : 0.5f;

@@ -118,8 +118,8 @@ void AdKit::on_create() {
   auto* strip = banner->add<UiImage>();
   strip->anchor = Anchor::Top, strip->position = Vec2(0, -25), strip->size = Vec2(728, 50);
   strip->color = Color(0.98f, 0.86f, 0.3f, 0.95f);
-  text(banner, "Label", Anchor::Top, Vec2(0, -25), Vec2(700, 44), "AD  ·  test banner", 22)
-      ->color = Color(0.1f, 0.1f, 0.1f, 1);
+  text(banner, "Label", Anchor::Top, Vec2(0, -25), Vec2(700, 44), "AD  ·  test banner", 22)->color =
+      Color(0.1f, 0.1f, 0.1f, 1);
   banner->set_active(false);
   banner_node_ = banner;
 
@@ -314,15 +314,19 @@ void AdKit::describe(TypeBuilder<AdKit>& t) {
       .field("reward_seconds", &AdKit::reward_seconds)
       .field("fail_loads", &AdKit::fail_loads)
       .state("initializations", [](const AdKit& k) { return k.initializations(); })
-      .state("in_scene_initializations", [](const AdKit& k) { return k.in_scene_initializations(); })
-      .state("showing", [](const AdKit& k) -> nlohmann::json {
-        if (!k.showing()) return nullptr;
-        return k.showing()->kind() == FullScreenAd::Kind::Rewarded ? "rewarded" : "interstitial";
-      })
-      .state("main_camera", [](const AdKit& k) -> nlohmann::json {
-        if (!k.main_camera()) return nullptr;
-        return k.main_camera()->node().path();
-      })
+      .state("in_scene_initializations",
+             [](const AdKit& k) { return k.in_scene_initializations(); })
+      .state("showing",
+             [](const AdKit& k) -> nlohmann::json {
+               if (!k.showing()) return nullptr;
+               return k.showing()->kind() == FullScreenAd::Kind::Rewarded ? "rewarded"
+                                                                          : "interstitial";
+             })
+      .state("main_camera",
+             [](const AdKit& k) -> nlohmann::json {
+               if (!k.main_camera()) return nullptr;
+               return k.main_camera()->node().path();
+             })
       .op("close", &AdKit::close)
       .op("finish", &AdKit::finish);
 }

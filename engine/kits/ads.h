@@ -110,10 +110,10 @@ class FullScreenAd {
 
 class AdKit : public Component {
  public:
-  float load_seconds = 0.5f;   // game seconds a load takes
-  float reward_seconds = 5;    // game seconds a rewarded video or in-scene ad plays
-  bool fail_loads = false;     // every load fails (no fill)
-  AdReward reward;             // what a rewarded video's earned event carries
+  float load_seconds = 0.5f;  // game seconds a load takes
+  float reward_seconds = 5;   // game seconds a rewarded video or in-scene ad plays
+  bool fail_loads = false;    // every load fails (no fill)
+  AdReward reward;            // what a rewarded video's earned event carries
 
   // The kit of this engine, made (on a node kept across loads) on first use.
   static AdKit& of(Engine& engine);
@@ -174,7 +174,7 @@ class AdKit : public Component {
   std::vector<std::unique_ptr<BannerView>> banners_;
   std::vector<std::unique_ptr<FullScreenAd>> ads_;
   FullScreenAd* showing_ = nullptr;
-  float played_ = 0;   // seconds the open card's ad has played
+  float played_ = 0;  // seconds the open card's ad has played
   bool earned_ = false;
   Ref<Camera> main_camera_;
   std::vector<UnitSubscription> completed_, activated_, deactivated_;

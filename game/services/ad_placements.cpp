@@ -92,9 +92,8 @@ void ReklamInterstitial::ReklamAc(bool goster) {
 
 void ReklamInterstitial::describe(TypeBuilder<ReklamInterstitial>& t) {
   t.state("loaded", [](const ReklamInterstitial& r) { return r.ad() && r.ad()->is_loaded(); })
-      .state("waiting", [](const ReklamInterstitial& r) {
-        return r.routine_running("ReklamiGoster");
-      })
+      .state("waiting",
+             [](const ReklamInterstitial& r) { return r.routine_running("ReklamiGoster"); })
       .op("YeniReklamAl", &ReklamInterstitial::YeniReklamAl)
       .op("ReklamAc", &ReklamInterstitial::ReklamAc);
 }

@@ -4,6 +4,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/node.h"
 #include "engine/store/save_store.h"
+#include "game/shell/back_to_menu.h"
 
 namespace gw {
 
@@ -102,6 +103,7 @@ void register_menu_types(Registry& r) {
   r.add<MenuCamera>("MenuCamera");
   r.add<bolumac>("bolumac");
   r.add<more>("more");
+  r.add<BackToMenu>("BackToMenu");
 }
 
 }  // namespace gw

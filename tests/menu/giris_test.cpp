@@ -8,6 +8,8 @@
 
 #include "app/game_setup.h"
 #include "engine/audio/audio.h"
+#include "engine/input/input.h"
+#include "engine/input/keys.h"
 #include "engine/input/timeline.h"
 #include "engine/serial/scene_file.h"
 #include "engine/ui/ui.h"
@@ -128,12 +130,21 @@ TEST(Giris, MenuButtonsLoadTheirScenes) {
     const char* button;
     const char* scene;
   };
-  for (const Case& c : {Case{"Canvas/Excavator", "excavator"}, Case{"Canvas/Backhoe", "backhoe"},
-                        Case{"Canvas/Yard", "yard"}, Case{"Canvas/Driving", "surus"}}) {
+  for (const Case& c : {Case{"Canvas/Garage", "Garage"}, Case{"Canvas/Excavator", "excavator"},
+                        Case{"Canvas/Backhoe", "backhoe"}, Case{"Canvas/Yard", "yard"},
+                        Case{"Canvas/Driving", "surus"}}) {
     testing::ScratchDir dir;
     MenuRun run(dir.path(), std::string("0.2 button ") + c.button + " click\n");
     run.until(0.4);
     EXPECT_EQ(run.engine().active_scene_name(), c.scene);
+    // Every one of them has its way back: Escape asks, MENU goes.
+    run.engine().input().press_key_for_one_frame(keys::named("Escape"));
+    run.until(0.45);
+    const std::string scene = c.scene;
+    const char* panel = scene == "Garage"  ? "Canvas/BackPanel"
+                        : scene == "surus" ? "Canvas/PausePanel"
+                                           : "MenuCanvas/Panel";
+    EXPECT_TRUE(run.node(panel).active_self()) << c.scene;
   }
   // A scene that is not there is refused in one line and the menu goes on without the overlay.
   testing::ScratchDir dir;

@@ -3,7 +3,9 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
+#include "engine/store/save_store.h"
 #include "engine/ui/ui.h"
+#include "game/shell/back_to_menu.h"
 #include "game/shell/main_menu.h"
 #include "game/shell/main_utility.h"
 #include "tests/menu/menu_rig.h"
@@ -204,6 +206,95 @@ TEST(Links, OpenTheirBuildSettingAddresses) {
                                          "https://example.org/f", "https://example.org/t",
                                          "https://example.org/y"};
   EXPECT_EQ(r.engine->services().opened_urls(), want);
+}
+
+}  // namespace
+}  // namespace gw::test
+
+namespace gw::test {
+namespace {
+
+TEST(BackToMenu, EscapeOrTheButtonAsksThenGoesToTheMenu) {
+  MenuRig r("excavator");
+  Node* panel = r.node("Panel");
+  panel->set_active(false);
+  auto* back = r.node("Back")->add<BackToMenu>();
+  back->panel = panel;
+  r.tap("Escape");
+  r.frame();
+  EXPECT_TRUE(panel->active_self());
+  r.frame();
+  back->Stay();
+  EXPECT_FALSE(panel->active_self());
+  back->Toggle();
+  EXPECT_TRUE(panel->active_self());
+  back->Menu();
+  r.frame();
+  EXPECT_EQ(r.active(), "giris");
+  // Without a panel Escape goes straight back.
+  MenuRig q("yard");
+  q.node("Back")->add<BackToMenu>();
+  q.frame();
+  q.tap("Escape");
+  q.frames(2);
+  EXPECT_EQ(q.active(), "giris");
+}
+
+}  // namespace
+}  // namespace gw::test
+
+namespace gw::test {
+namespace {
+
+// A memory store that counts its flushes.
+class CountingStore : public SaveStore {
+ public:
+  int flushes = 0;
+  int32_t get(std::string_view key) const override { return inner_->get(key); }
+  bool has(std::string_view key) const override { return inner_->has(key); }
+  void set(std::string_view key, int32_t value) override { inner_->set(key, value); }
+  void remove(std::string_view key) override { inner_->remove(key); }
+  void clear() override { inner_->clear(); }
+  void flush() override { ++flushes; }
+  std::vector<std::pair<std::string, int32_t>> entries() const override {
+    return inner_->entries();
+  }
+  const std::string& last_error() const override { return inner_->last_error(); }
+
+ private:
+  std::unique_ptr<SaveStore> inner_ = make_memory_store();
+};
+
+class PauseWatcher : public Component {
+ public:
+  std::vector<bool> seen;
+  void on_application_pause(bool paused) override { seen.push_back(paused); }
+};
+
+TEST(AppPause, ReachesLiveComponentsAndFlushesTheStoreOnPause) {
+  register_game_types();
+  EngineOptions o;
+  auto owned = std::make_unique<CountingStore>();
+  CountingStore* store = owned.get();
+  o.store = std::move(owned);
+  Engine engine(std::move(o));
+  Scene& scene = engine.enter_scene(std::make_unique<Scene>("s"));
+  auto* on = scene.create_node("On")->add<PauseWatcher>();
+  auto* off = scene.create_node("Off")->add<PauseWatcher>();
+  off->set_enabled(false);
+  Node* kept = engine.kept().create_node("Kept");
+  auto* across = kept->add<PauseWatcher>();
+  engine.frame(kDt);
+  const int before = store->flushes;
+  engine.application_pause(true);
+  EXPECT_TRUE(engine.application_paused());
+  EXPECT_EQ(store->flushes, before + 1);
+  engine.application_pause(false);
+  EXPECT_FALSE(engine.application_paused());
+  EXPECT_EQ(store->flushes, before + 1);  // resuming writes nothing
+  EXPECT_EQ(on->seen, (std::vector<bool>{true, false}));
+  EXPECT_EQ(across->seen, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(off->seen.empty());
 }
 
 }  // namespace

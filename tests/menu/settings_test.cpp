@@ -131,6 +131,37 @@ TEST(Settings, EffectTogglesAndListsStoreTheirValues) {
   EXPECT_EQ(r.engine->services().quality_level(), 2);
 }
 
+// Flips a toggle during the frame: on in the frame callbacks, then `late` in the after-frame
+// callbacks.
+class FrameFlipper : public Component {
+ public:
+  Ref<UiToggle> toggle;
+  bool late = true;
+  bool armed = false;
+  void on_frame() override {
+    if (armed) toggle->set_on(true);
+  }
+  void on_after_frame() override {
+    if (armed) toggle->set_on_without_notify(late);
+    armed = false;
+  }
+};
+
+TEST(Settings, AToggleChangedDuringAFrameIsStoredAsThatFrameLeftIt) {
+  for (bool late : {true, false}) {
+    SettingsRig r;
+    r.start();
+    auto* flipper = r.node("Flipper")->add<FrameFlipper>();
+    flipper->toggle = r.shaft;
+    flipper->late = late;
+    r.frame();
+    flipper->armed = true;
+    r.frame();  // the save starts in this frame and stores at its end
+    EXPECT_EQ(r.stored("Shaft"), late ? 3 : 0) << late;
+    EXPECT_TRUE(r.engine->store().has("Shaft"));
+  }
+}
+
 TEST(Settings, VolumeSliderDrivesTheSourceEveryFrame) {
   MenuRig r;
   Node* n = r.node("Music");
