@@ -114,6 +114,23 @@ TEST(Outriggers, pads_are_laid_under_the_feet_only_past_a_reach_of_0_8) {
   }
 }
 
+TEST(Outriggers, the_lay_threshold_is_strict_and_deselected_pads_stay_where_they_are) {
+  CraneRig r;
+  r.support->ButtonFR();  // FR deselected, the next move lays
+  r.support->disFloat_FL = 0.8f;
+  r.support->disFloat_FR = 2;
+  r.support->disFloat_BL = 0.8001f;
+  r.support->DetalsSupport();
+  EXPECT_EQ(r.pad[0]->parent(), r.on_crane[0]) << "exactly 0.8 lays nothing";
+  EXPECT_EQ(r.pad[1]->parent(), r.on_crane[1]) << "deselected";
+  EXPECT_EQ(r.pad[2]->parent(), r.under_foot[2]);
+  // Stowing leaves a deselected outrigger's pad under its foot.
+  r.pad[1]->set_parent(r.under_foot[1], true);
+  r.support->DetalsSupport();
+  EXPECT_EQ(r.pad[1]->parent(), r.under_foot[1]);
+  EXPECT_EQ(r.pad[2]->parent(), r.on_crane[2]);
+}
+
 TEST(Outriggers, a_pad_under_its_foot_close_in_blocks_the_beam_going_in_only) {
   CraneRig r;
   r.power_on();
