@@ -174,6 +174,21 @@ TEST_F(Screenshots, AClickOnTheDriveButtonMovesTheMachineInThePicture) {
 }
 
 // The excavator: holding the Forward button with the mouse drives it ahead.
+// An image whose node is turned 90 degrees about z is drawn turned: the wide bar stands upright.
+TEST_F(Screenshots, AnImageIsDrawnTurnedWithItsNode) {
+  RgbImage shot;
+  PLAY_OR_RETURN(GW_WINDOW_TEST_DATA, "turned_widget", "0.1 mouse at 10 10\n", 0.3, "turned", shot);
+  auto red = [&](int x, int y) {
+    const std::uint8_t* p = shot.at(x, y);
+    return p[0] > 200 && p[1] < 60 && p[2] < 60;
+  };
+  EXPECT_TRUE(red(640, 360));
+  EXPECT_TRUE(red(640, 360 - 150));
+  EXPECT_TRUE(red(640, 360 + 150));
+  EXPECT_FALSE(red(640 + 150, 360));
+  EXPECT_FALSE(red(640 - 150, 360));
+}
+
 TEST_F(Screenshots, TheExcavatorDrivesForwardWhileItsButtonIsHeld) {
   const std::string assets = GW_ASSETS;
   if (!fs::exists(fs::path(assets) / "scenes" / "excavator.json"))
