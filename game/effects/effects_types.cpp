@@ -3,7 +3,6 @@
 #include "engine/scene/engine.h"
 #include "engine/serial/registry.h"
 #include "game/effects/animate_it.h"
-#include "game/effects/back_to_menu.h"
 #include "game/effects/first_person_walker.h"
 #include "game/effects/holo_banner.h"
 #include "game/effects/holo_sign.h"
@@ -14,18 +13,6 @@
 #include "game/effects/wh_doors.h"
 
 namespace gw {
-
-void BackToMenu::on_frame() {
-  if (engine().input().key_down(key)) Back();
-}
-
-void BackToMenu::Back() {
-  engine().load_scene("giris");
-}
-
-void BackToMenu::describe(TypeBuilder<BackToMenu>& t) {
-  t.field("key", &BackToMenu::key).op("Back", &BackToMenu::Back);
-}
 
 void register_effects_types(Registry& r) {
   r.add<HoloBanner>("HoloBanner");
@@ -38,7 +25,6 @@ void register_effects_types(Registry& r) {
   r.add<Traffic>("Traffic");
   r.add<Door_ID>("Door_ID");
   r.add<WH_Doors>("WH_Doors");
-  r.add<BackToMenu>("BackToMenu");
   r.add<FirstPersonWalker>("FirstPersonWalker");
 }
 

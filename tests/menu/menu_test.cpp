@@ -260,6 +260,7 @@ class CountingStore : public SaveStore {
     return inner_->entries();
   }
   const std::string& last_error() const override { return inner_->last_error(); }
+  std::string describe() const override { return "a counting store"; }
 
  private:
   std::unique_ptr<SaveStore> inner_ = make_memory_store();
