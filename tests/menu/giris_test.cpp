@@ -46,7 +46,8 @@ class MenuRun {
   }
   ~MenuRun() { engine_->store().flush(); }
   void until(double seconds) {
-    while (engine_->time().time < seconds - 1e-6) {
+    // Unscaled: a scene that pauses (time scale 0) must not stop the run.
+    while (engine_->time().unscaled_time < seconds - 1e-6) {
       engine_->frame(1.0 / 60);
       ASSERT_EQ(player_->failed(), "");
     }
