@@ -31,6 +31,10 @@ inline float float_of(const Component& c, std::string_view name) {
 inline bool bool_of(const Component& c, std::string_view name) {
   return field_of(c, name).get<bool>();
 }
+// 0 for the same rotation (either sign), growing with the angle between.
+inline float rotation_gap(Quat a, Quat b) {
+  return 1.0f - std::abs(glm::dot(glm::normalize(a), glm::normalize(b)));
+}
 // Sets a registered field, private ones included, as a scene file would.
 inline void set_field(Component& c, std::string_view name, const nlohmann::json& value) {
   const TypeInfo* info = c.type_info() ? c.type_info() : registry().find(typeid(c));
@@ -42,9 +46,9 @@ inline void set_field(Component& c, std::string_view name, const nlohmann::json&
 
 class HookTest : public VehicleTest {
  protected:
-  static constexpr Vec3 kTip{4, 8, 0};                              // world, carrier at the origin
-  static constexpr Vec3 kHookAt{4, 8 - 0.5f - 2.39f, 0.06f};        // the stowed place
-  static constexpr float kLineDrop = 0.2f;                          // line point below the hook
+  static constexpr Vec3 kTip{4, 8, 0};                        // world, carrier at the origin
+  static constexpr Vec3 kHookAt{4, 8 - 0.5f - 2.39f, 0.06f};  // the stowed place
+  static constexpr float kLineDrop = 0.2f;                    // line point below the hook
 
   HookTest() {
     ground();

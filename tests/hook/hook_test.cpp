@@ -66,9 +66,9 @@ TEST_F(HookTest, stowing_needs_the_crane_at_home_and_no_load_on_the_hook) {
     bool stows;
   };
   const std::vector<Case> cases = {
-      {"CENTER", 0, 0, true, false, true},  {"NO", 0, 0, true, false, false},
+      {"CENTER", 0, 0, true, false, true},     {"NO", 0, 0, true, false, false},
       {"CENTER", 0.1f, 0, true, false, false}, {"CENTER", 0, 1, true, false, false},
-      {"CENTER", 0, 0, false, false, false}, {"CENTER", 0, 0, true, true, false},
+      {"CENTER", 0, 0, false, false, false},   {"CENTER", 0, 0, true, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dial << " " << c.gauge << " " << c.reach << " "
@@ -269,8 +269,8 @@ TEST_F(HookTest, the_probe_finds_a_load_within_its_reach_and_the_marker_finds_it
     int layer;
     bool found;
   };
-  const std::vector<Case> cases = {{3.57f, 12, true}, {3.63f, 12, false}, {1, 0, false},
-                                   {1, 8, false}};
+  const std::vector<Case> cases = {
+      {3.57f, 12, true}, {3.63f, 12, false}, {1, 0, false}, {1, 8, false}};
   crane_on();
   hook_->OnHook();
   frames(5);
