@@ -4,6 +4,7 @@
 #include "game/crane_site/orv_compact_crane.h"
 #include "game/crane_site/orv_compact_support.h"
 #include "game/crane_site/orv_truck_controller.h"
+#include "game/crane_site/site_stand_ins.h"
 #include "game/crane_site/yard_controls.h"
 
 namespace gw {
@@ -14,6 +15,8 @@ void register_vehicle_types(Registry& r) {
   r.add<YardControls>("YardControls");
   r.add<OrvCompactCrane>("OrvCompactCrane");
   r.add<OrvCompactSupport>("OrvCompactSupport");
+  r.add<HookStandIn>("HookStandIn");
+  r.add<SceneExit>("SceneExit");
 }
 
 }  // namespace gw
