@@ -282,6 +282,24 @@ void OrvCompactHook::on_collision_exit(const Collision&) {
   hookOnCollision = true;
 }
 
+void HookCable::on_after_frame() {
+  auto* line = node().get<LineStrip>();
+  if (!line) return;
+  if (!hook || !hook->released() || !top || !bottom) {
+    line->set_point_count(0);
+    return;
+  }
+  line->set_point_count(2);
+  line->set_point(0, top->position());
+  line->set_point(1, bottom->position());
+}
+
+void HookCable::describe(TypeBuilder<HookCable>& t) {
+  t.field("hook", &HookCable::hook)
+      .field("top", &HookCable::top)
+      .field("bottom", &HookCable::bottom);
+}
+
 void OrvCompactHook::describe(TypeBuilder<OrvCompactHook>& t) {
   using C = OrvCompactHook;
   t.field("rigArrow", &C::rigArrow)

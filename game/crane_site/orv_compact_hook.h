@@ -117,4 +117,18 @@ class OrvCompactHook : public Component {
   Ref<Node> load_;  // the node last found under `nameSupportPaltform` (a cache of the lookup)
 };
 
+// The hook's cable as a line: a LineStrip on this node drawn from `top` (the boom tip's cable
+// point) to `bottom` (the hook's line point) while the hook is released, and empty while it is
+// stowed. It sits on a node of its own because a LineStrip on the line point means a load hangs
+// there.
+class HookCable : public Component {
+ public:
+  Ref<OrvCompactHook> hook;
+  Ref<Node> top;
+  Ref<Node> bottom;
+
+  void on_after_frame() override;
+  static void describe(TypeBuilder<HookCable>& t);
+};
+
 }  // namespace gw
