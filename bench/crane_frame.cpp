@@ -17,8 +17,9 @@
 #include "engine/input/keys.h"
 #include "engine/scene/engine.h"
 #include "engine/serial/scene_file.h"
+#include "game/crane_site/menu_scene_sym.h"
 #include "game/crane_site/orv_compact_crane.h"
-#include "game/crane_site/site_stand_ins.h"
+#include "game/crane_site/orv_compact_hook.h"
 
 namespace {
 
@@ -41,6 +42,9 @@ struct CraneSite {
     engine->load_scene_now("insaat");
     auto* crane = dynamic_cast<gw::OrvCompactCrane*>(
         gw::find_component_path(*engine, "Carrier#OrvCompactCrane"));
+    auto* menu =
+        dynamic_cast<gw::MenuSceneSym*>(gw::find_component_path(*engine, "SiteMenu#MenuSceneSym"));
+    menu->OnClick_Crane_Compact();  // the crane takes the input
     crane->sistemgel();
     // Outriggers out and down.
     gw::Input& in = engine->input();
@@ -52,10 +56,9 @@ struct CraneSite {
     for (int i = 0; i < 60; ++i) engine->frame(kDt);
     in.set_key(gw::keys::named("M"), false);
     in.set_key(gw::keys::named("DownArrow"), false);
-    auto* hook = dynamic_cast<gw::HookStandIn*>(gw::find_component_path(
-        *engine,
-        "Carrier/Crane/RotCrane/ArrowUp/Arrow1/Arrow2/Arrow3/Arrow4/Head/Hook#HookStandIn"));
-    hook->release();
+    auto* hook = dynamic_cast<gw::OrvCompactHook*>(
+        gw::find_component_path(*engine, "Carrier/Hook#OrvCompactHook"));
+    hook->OnHook();
     for (int i = 0; i < kWarmUpFrames; ++i) step();
   }
 

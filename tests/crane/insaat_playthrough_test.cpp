@@ -103,7 +103,9 @@ TEST(InsaatDemo, the_crane_demo_works_every_part_and_ends_home_and_off) {
 }
 
 TEST(InsaatDemo, powering_the_crane_while_the_carrier_rolls_stops_it_and_holds_it) {
-  SiteRun run("0.0 axis Vertical 1\n2.0 call Carrier#OrvCompactCrane.sistemgel\n");
+  SiteRun run(
+      "0.0 call SiteMenu#MenuSceneSym.OnClick_Crane_Compact\n0.0 axis Vertical 1\n"
+      "2.0 call Carrier#OrvCompactCrane.sistemgel\n");
   auto& car = run.get<OrvCompactCar>("Carrier#OrvCompactCar");
   run.until(2.0);
   ASSERT_GT(glm::length(car.rigCrane->velocity()), 2.0f);
@@ -115,6 +117,7 @@ TEST(InsaatDemo, powering_the_crane_while_the_carrier_rolls_stops_it_and_holds_i
 
 TEST(InsaatDemo, the_on_screen_controls_work_the_crane_and_escape_goes_back_to_the_menu) {
   SiteRun run(
+      "0.1 button MenuCanvas/CraneCompact click\n"
       "0.2 button canvasCompact/Power click\n"
       "0.5 button canvasCompact/CabinUp press\n"
       "2.0 button canvasCompact/CabinUp release\n"
