@@ -116,6 +116,29 @@ TEST_F(CarrierTest, the_speed_never_exceeds_the_top_speed_after_a_frame) {
   EXPECT_EQ(r_.wheels[0]->motor_torque, 2700);
 }
 
+TEST_F(CarrierTest, back_input_after_a_stop_without_input_reverses_at_once) {
+  // Standing with no input allows reversing; the back input of the next frame releases the
+  // brakes (T included) and drives backward.
+  ASSERT_EQ(brake(0), 3000);
+  hold("Vertical", -1);
+  frames(1);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(brake(i), 0) << "wheel " << i;
+  EXPECT_EQ(r_.wheels[0]->motor_torque, -1650);
+}
+
+TEST_F(CarrierTest, the_engine_follows_twice_the_rpm_of_l1) {
+  // Lifted off the ground, a little throttle spins the wheels to a few dozen rpm.
+  r_.body->set_kinematic(true);
+  r_.root->set_position(Vec3(0, 20, 0));
+  hold("Vertical", 0.05f);
+  frames(30);
+  const float r = r_.l1()->rpm();
+  ASSERT_GT(r, 10.0f);
+  const float expected = 1000 + 12 * 2 * r;
+  ASSERT_LT(expected, 6000.0f) << "not clamped";
+  EXPECT_NEAR(r_.car->engineRPM, expected, 1e-2f);
+}
+
 TEST_F(CarrierTest, the_engine_pitch_settles_on_the_target_of_the_base_pitch) {
   struct Case {
     float base;

@@ -70,6 +70,21 @@ TEST_F(WheelTest, at_rest_the_springs_carry_the_weight_and_the_wheels_stand_stil
   EXPECT_NEAR(load, kMass * 9.81f, 5.0f);
 }
 
+TEST_F(WheelTest, the_extension_is_bounded_by_the_travel_not_the_radius) {
+  // Small wheels on long springs: at rest they stand extended by more than their radius.
+  ground();
+  build(Vec3(0, 1, 0));
+  for (Wheel* w : wheels_) w->radius = 0.1f, w->suspension_distance = 0.8f;
+  steps(200);
+  for (Wheel* w : wheels_) {
+    WheelHit hit;
+    ASSERT_TRUE(w->ground_hit(hit));
+    const float compression = hit.force / kSpring;
+    ASSERT_GT(0.8f - compression, 0.2f);
+    EXPECT_NEAR(w->extension(), 0.8f - compression, 1e-3f);
+  }
+}
+
 TEST_F(WheelTest, motor_torque_drives_forward_with_positive_rpm_and_no_slip) {
   ground();
   build(Vec3(0, 1, 0));
