@@ -241,6 +241,17 @@ struct BucketRig : Rig {
   float tilt() const { return state(*bucket, "myRotation").at(2).get<float>(); }
 };
 
+TEST(FrontBucket, ADirectionKeyAloneOrTheEnablingKeyAloneTiltsNothing) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"UpArrow"}, {"DownArrow"}, {"H"}, {"UpArrow", "DownArrow"}};
+  for (const auto& held : cases) {
+    BucketRig r;
+    for (const char* k : held) r.hold(k);
+    r.frames(2);
+    EXPECT_NEAR(r.tilt(), 14, 1e-5f) << held.size() << " keys, first " << held[0];
+  }
+}
+
 TEST(FrontBucket, TiltIsClampedAndBothKeysMeetOneStepBelowTheTop) {
   BucketRig r;
   r.hold("H"), r.hold("UpArrow");
