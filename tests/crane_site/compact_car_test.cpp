@@ -126,6 +126,19 @@ TEST_F(CarrierTest, back_input_after_a_stop_without_input_reverses_at_once) {
   EXPECT_EQ(r_.wheels[0]->motor_torque, -1650);
 }
 
+TEST_F(CarrierTest, the_sport_key_gives_the_sport_torque_while_held) {
+  struct Step {
+    bool sport;
+    float torque;  // of every wheel at half throttle
+  } steps[] = {{false, 825}, {true, 1350}, {false, 825}};
+  hold("Vertical", 0.5f);
+  for (const Step& s : steps) {
+    key("LeftShift", s.sport);
+    frames(2);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(r_.wheels[i]->motor_torque, s.torque) << "wheel " << i;
+  }
+}
+
 TEST_F(CarrierTest, the_engine_follows_twice_the_rpm_of_l1) {
   // Lifted off the ground, a little throttle spins the wheels to a few dozen rpm.
   r_.body->set_kinematic(true);

@@ -211,6 +211,14 @@ TEST_F(TruckTest, the_lift_moves_the_wheel_centres_between_its_limits_with_its_s
   EXPECT_GT(r_.truck->maxminWheelUp, -0.3f);
 }
 
+TEST_F(TruckTest, at_its_upper_limit_the_lift_does_not_lower_further) {
+  // The lift starts at its upper limit (0): the lower key moves nothing.
+  key("F", true);
+  frames(10);
+  for (Wheel* w : r_.wheels) EXPECT_EQ(w->center.y, 0.0f);
+  EXPECT_EQ(r_.truck->maxminWheelUp, 0.0f);
+}
+
 TEST_F(TruckTest, headlights_toggle_lamps_glow_indicator_and_click) {
   key("L", true);
   frames(1);
@@ -249,6 +257,12 @@ TEST_F(TruckTest, the_turn_signal_blinks_every_three_tenths_until_pressed_again)
   EXPECT_FALSE(r_.signal_sound->playing());
   frames(60);
   EXPECT_FALSE(r_.signal[0]->enabled());
+  // A third press starts it again.
+  input().press_key_for_one_frame(keys::named("Q"));
+  frames(1);
+  EXPECT_TRUE(r_.signal_sound->playing());
+  frames(19);
+  EXPECT_TRUE(r_.signal[0]->enabled());
 }
 
 TEST_F(TruckTest, two_signal_presses_within_three_tenths_leave_everything_off) {

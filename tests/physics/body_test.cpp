@@ -122,6 +122,19 @@ TEST_F(BodyTest, a_steady_force_accelerates_its_body_every_step_until_removed) {
   EXPECT_EQ(world_->counts().forces, 0);
 }
 
+TEST_F(BodyTest, a_relative_force_turns_with_its_body) {
+  // Turned 90 degrees to the right, the body's own +Z is the world's +X.
+  RigidBody* box = body_box("Box", Vec3(0, 10, 0), Vec3(1), 2);
+  box->set_use_gravity(false);
+  box->node().set_local_euler_angles(Vec3(0, 90, 0));
+  box->set_constraints(kFreezeRotation);
+  auto* f = box->node().add<SteadyForce>();
+  f->relative_force = Vec3(0, 0, 2);  // 1 m/s^2
+  steps(50);
+  EXPECT_NEAR(box->velocity().x, 1.0f, 1e-3f);
+  EXPECT_NEAR(box->velocity().z, 0.0f, 1e-3f);
+}
+
 TEST_F(BodyTest, layers_that_the_matrix_keeps_apart_pass_through_each_other) {
   ground(9);
   RigidBody* ghost = body_box("Ghost", Vec3(0, 2, 0));
