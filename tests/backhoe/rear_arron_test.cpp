@@ -131,6 +131,7 @@ TEST(RearArron, EachButtonStepsItsOwnPartAndItsReleaseStopsIt) {
       {"arkabomacs", "arkabomacdur", section(4), 1},
       {"arkabomkapat", "arkabomkapatdur", section(4), -1},
   };
+  register_game_types();
   const TypeInfo* info = registry().find("RearArron");
   ASSERT_NE(info, nullptr);
   for (const Case& c : cases) {
