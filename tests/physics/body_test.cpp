@@ -86,6 +86,26 @@ TEST_F(BodyTest, frozen_axes_do_not_move) {
   EXPECT_LT(box->node().position().y, 3.0f);  // gravity acts again
 }
 
+TEST_F(BodyTest, each_position_freeze_holds_its_own_axis) {
+  struct Case {
+    std::uint32_t freeze;
+    int axis;
+  } cases[] = {{kFreezePositionX, 0}, {kFreezePositionY, 1}, {kFreezePositionZ, 2}};
+  for (const Case& c : cases) {
+    RigidBody* box =
+        body_box("Box" + std::to_string(c.axis), Vec3(10.0f * static_cast<float>(c.axis), 20, 0));
+    box->set_use_gravity(false);
+    box->set_constraints(c.freeze);
+    box->set_velocity(Vec3(1, 1, 1));
+    const Vec3 start = box->node().position();
+    steps(10);
+    const Vec3 moved = box->node().position() - start;
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(moved[k], k == c.axis ? 0.0f : 0.2f, 1e-4f)
+          << "freeze " << c.axis << ", axis " << k;
+  }
+}
+
 TEST_F(BodyTest, the_centre_of_mass_is_the_volume_centre_until_set) {
   Node* root = scene_->create_node("Lever");
   root->set_local_position(Vec3(0, 10, 0));
