@@ -371,6 +371,34 @@ TEST(FrontLift, EachLegMovesOnlyWithItsOwnEnablingKey) {
   }
 }
 
+TEST(FrontLift, ReleasingAnyDirectionKeySetsTheRestPitch) {
+  // Each leg with its own pair of direction keys, so that a release is seen by one chord.
+  struct Case {
+    const char* enable;
+    const char* direction;
+  } cases[] = {{"K", "U"}, {"K", "J"}, {"L", "I"}, {"L", "M"}};
+  for (const Case& c : cases) {
+    Rig r;
+    Node* machine = r.node("Machine");
+    SoundSource* shared = machine->add<SoundSource>();
+    RearArron* rear = machine->add<RearArron>();
+    FrontLift* lift = r.node("Legs")->add<FrontLift>();
+    lift->targetA_L = r.node("Left", nullptr, Vec3(0, 0.5f, 0));
+    lift->targetB_R = r.node("Right", nullptr, Vec3(0, 0.5f, 0));
+    lift->speed = 1, lift->soundG = rear;
+    lift->forwardPos_L = lift->forwardPos_R = Vec3(0, 1, 0);
+    lift->KeyAB_L = key("K"), lift->KeyAB_R = key("L");
+    lift->KeyFOR_L = key("U"), lift->KeyBAK_L = key("J");
+    lift->KeyFOR_R = key("I"), lift->KeyBAK_R = key("M");
+    r.hold(c.enable), r.hold(c.direction);
+    r.frame();
+    EXPECT_FLOAT_EQ(shared->pitch, 1.14f) << c.direction;
+    r.release(c.direction);
+    r.frame();
+    EXPECT_FLOAT_EQ(shared->pitch, 1.0f) << c.direction << " released";
+  }
+}
+
 TEST(FrontLift, BothDirectionKeysRaiseThenLowerInOneFrame) {
   Rig r;
   Node* machine = r.node("Machine");

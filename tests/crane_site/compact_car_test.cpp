@@ -139,6 +139,26 @@ TEST_F(CarrierTest, the_sport_key_gives_the_sport_torque_while_held) {
   }
 }
 
+TEST_F(CarrierTest, the_wheel_models_take_their_wheels_world_poses) {
+  // Models of a steered front wheel and a counter-steered rear one, rolling and turning.
+  Node* front = node("ModelL1", nullptr);
+  Node* rear = node("ModelR3", nullptr);
+  r_.car->wTransL1 = front;
+  r_.car->wTransR3 = rear;
+  hold("Horizontal", 1);
+  hold("Vertical", 1);
+  frames(40);
+  const std::pair<Node*, Wheel*> pairs[] = {{front, r_.wheels[0]}, {rear, r_.wheels[5]}};
+  for (const auto& [model, wheel] : pairs) {
+    Vec3 p;
+    Quat q;
+    wheel->world_pose(p, q);
+    EXPECT_LT(glm::length(model->position() - p), 1e-4f) << model->name();
+    EXPECT_GT(std::abs(glm::dot(model->rotation(), q)), 1 - 1e-6f) << model->name();
+    EXPECT_LT(std::abs(glm::dot(q, r_.root->rotation())), 0.999f) << "steered and spun";
+  }
+}
+
 TEST_F(CarrierTest, the_engine_follows_twice_the_rpm_of_l1) {
   // Lifted off the ground, a little throttle spins the wheels to a few dozen rpm.
   r_.body->set_kinematic(true);
