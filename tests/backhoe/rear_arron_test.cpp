@@ -146,6 +146,28 @@ TEST(RearArron, EachButtonStepsItsOwnPartAndItsReleaseStopsIt) {
   }
 }
 
+TEST(RearArron, EachSectionStepsOnFromItsOwnStartingPose) {
+  // Sections start at different angles; the first step continues from each one's own.
+  struct Case {
+    int section;
+    const char* press;
+  } cases[] = {{1, "kepcebirac"}, {2, "bombirileriac"}, {3, "bomikiileriac"}, {4, "arkabomacs"}};
+  register_game_types();
+  const TypeInfo* info = registry().find("RearArron");
+  ASSERT_NE(info, nullptr);
+  for (const Case& c : cases) {
+    RearRig r;
+    for (int n = 1; n <= 4; ++n) {
+      const float start = 3.0f * static_cast<float>(n);
+      r.section[n - 1]->set_local_euler_angles(n == 3 ? Vec3(0, start, 0) : Vec3(start, 0, 0));
+    }
+    info->op(c.press)->call(*r.arm, nullptr);
+    r.frame();
+    EXPECT_NEAR(r.angle(c.section), 3.0f * static_cast<float>(c.section) + 1, 1e-4f)
+        << "section " << c.section;
+  }
+}
+
 TEST(RearArron, TheSlideChordsDriveItToTheirOwnEnds) {
   struct Case {
     const char* direction;

@@ -153,6 +153,16 @@ TEST_F(BodyTest, a_relative_force_turns_with_its_body) {
   steps(50);
   EXPECT_NEAR(box->velocity().x, 1.0f, 1e-3f);
   EXPECT_NEAR(box->velocity().z, 0.0f, 1e-3f);
+  // A relative torque too: about the body's own +Y, which a quarter turn about Z lays along -X.
+  RigidBody* wheel = body_box("Wheel", Vec3(5, 10, 0), Vec3(1), 2);
+  wheel->set_use_gravity(false);
+  wheel->node().set_local_euler_angles(Vec3(0, 0, 90));
+  auto* t = wheel->node().add<SteadyForce>();
+  t->relative_torque = Vec3(0, 1, 0);
+  steps(5);
+  const Vec3 w = wheel->angular_velocity();
+  ASSERT_GT(glm::length(w), 1e-3f);
+  EXPECT_NEAR(w.x / glm::length(w), -1.0f, 1e-3f);
 }
 
 TEST_F(BodyTest, layers_that_the_matrix_keeps_apart_pass_through_each_other) {

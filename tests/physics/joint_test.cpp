@@ -122,6 +122,36 @@ TEST_F(JointTest, uneven_hinge_limits_stop_it_at_their_own_ends) {
   }
 }
 
+TEST_F(JointTest, the_hinge_velocity_is_relative_to_the_connected_body) {
+  // Two bodies turning together about the hinge axis: no relative speed; the connected body
+  // still: all of the first body's speed.
+  struct Case {
+    float connected_spin;
+    float expected;  // degrees per second
+  } cases[] = {{1, 0}, {0, 1 * kRadToDeg}};
+  for (const Case& c : cases) {
+    engine_ = std::make_unique<Engine>();
+    engine_->set_physics(make_physics_world());
+    scene_ = &engine_->enter_scene(std::make_unique<Scene>("hinges"));
+    Node* base = scene_->create_node("Base");
+    base->set_local_position(Vec3(0, 5, 0));
+    auto* b = base->add<RigidBody>();
+    b->set_use_gravity(false);
+    Node* arm = scene_->create_node("Arm");
+    arm->set_local_position(Vec3(0, 5, 0));
+    auto* a = arm->add<RigidBody>();
+    a->set_use_gravity(false);
+    auto* h = arm->add<HingeJoint>();
+    h->axis = Vec3(0, 1, 0);
+    h->set_connected_body(b);
+    steps(1);
+    a->set_angular_velocity(Vec3(0, 1, 0));
+    b->set_angular_velocity(Vec3(0, c.connected_spin, 0));
+    steps(1);
+    EXPECT_NEAR(h->velocity(), c.expected, 0.05f * kRadToDeg) << c.connected_spin;
+  }
+}
+
 // A bob hanging from a fixed carrier body on a linear joint, released 0.5 m below its anchor.
 class LinearJointTest : public PhysicsTest {
  protected:
