@@ -570,11 +570,33 @@ void put_back(btDiscreteDynamicsWorld& world, btRigidBody& body, const btTransfo
   body.clearForces();
 }
 
-std::string place_text(const btVector3& p) {
-  char text[96];
-  std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", static_cast<double>(p.x()),
-                static_cast<double>(p.y()), static_cast<double>(p.z()));
-  return text;
+// Writes the node's path ("Site/Truck") into `out`, cut short to fit; returns its length.
+std::size_t write_path(const Node& node, char* out, std::size_t size) {
+  std::size_t length = 0;
+  if (const Node* parent = node.parent()) {
+    length = write_path(*parent, out, size);
+    if (length + 1 < size) out[length++] = '/';
+  }
+  const std::string& name = node.name();
+  const std::size_t room = length + 1 < size ? size - 1 - length : 0;
+  const std::size_t n = std::min(name.size(), room);
+  name.copy(out + length, n);
+  length += n;
+  out[length] = '\0';
+  return length;
+}
+
+// One log line about a body put back, built without touching the heap: a body that keeps
+// leaving the scene must not make its frames allocate.
+void log_put_back(const BodySlot& b, const char* why, const btVector3& at) {
+  char path[160];
+  write_path(b.component->node(), path, sizeof path);
+  char line[384];
+  std::snprintf(line, sizeof line,
+                "physics: body \"%s\" %s; stopped it and put it back at (%.2f, %.2f, %.2f)", path,
+                why, static_cast<double>(at.x()), static_cast<double>(at.y()),
+                static_cast<double>(at.z()));
+  log().warning(line);
 }
 
 }  // namespace
@@ -599,9 +621,7 @@ void WorldImpl::guard_bodies() {
     if (!finite_state(body)) {
       const btTransform back = b.has_finite ? b.last_finite : b.last_safe;
       put_back(*dynamics_, body, back);
-      log().warning("physics: body \"" + b.component->node().path() +
-                    "\" went non-finite; stopped it and put it back at " +
-                    place_text(back.getOrigin()));
+      log_put_back(b, "went non-finite", back.getOrigin());
       continue;
     }
     const Scene* scene = b.component->node().scene();
@@ -609,11 +629,10 @@ void WorldImpl::guard_bodies() {
     if (body.getWorldTransform().getOrigin().y() < floor && b.has_safe) {
       put_back(*dynamics_, body, b.last_safe);
       b.last_finite = b.last_safe;
-      char depth[32];
-      std::snprintf(depth, sizeof depth, "%g", static_cast<double>(floor));
-      log().warning("physics: body \"" + b.component->node().path() +
-                    "\" fell below the scene's floor depth of " + depth +
-                    " m; stopped it and put it back at " + place_text(b.last_safe.getOrigin()));
+      char why[96];
+      std::snprintf(why, sizeof why, "fell below the scene's floor depth of %g m",
+                    static_cast<double>(floor));
+      log_put_back(b, why, b.last_safe.getOrigin());
       continue;
     }
     b.last_finite = body.getWorldTransform();

@@ -93,6 +93,32 @@ TEST(FrontArrow, ArmStepsAreRefusedWholeAndTurnPlateAndLinkageBack) {
   EXPECT_NEAR(r.plate_angle(), -1, 1e-5f);
 }
 
+TEST(FrontArrow, AStepMayEndExactlyOnItsBound) {
+  // Steps of exactly 1 (arm) and 2 (plate) degrees from 0 reach bounds of 3 and 4 exactly.
+  struct Case {
+    const char* name;
+    Vec2 stick;
+    std::function<float(LoaderRig&)> measure;
+    float bound;
+    int frames;
+  };
+  const std::vector<Case> cases = {
+      {"arm down to its top", {0, -1}, [](LoaderRig& r) { return r.arm_angle(); }, 3, 3},
+      {"arm up to its bottom", {0, 1}, [](LoaderRig& r) { return r.arm_angle(); }, -3, 3},
+      {"plate to its top", {1, 0}, [](LoaderRig& r) { return r.plate_angle(); }, 4, 2},
+      {"plate to its bottom", {-1, 0}, [](LoaderRig& r) { return r.plate_angle(); }, -4, 2},
+  };
+  for (const Case& c : cases) {
+    LoaderRig r;
+    r.front->minArmAngle = -3, r.front->maxArmAngle = 3;
+    r.front->minPlateAngle = -4, r.front->maxPlateAngle = 4;
+    if (c.stick.y != 0) r.front->minPlateAngle = -10, r.front->maxPlateAngle = 10;
+    r.stick(c.stick);
+    r.frames(c.frames + 2);
+    EXPECT_NEAR(c.measure(r), c.bound, 1e-5f) << c.name;
+  }
+}
+
 TEST(FrontArrow, RangesSetTheWrongWayRoundAreSwappedAfterTheJoystickSteps) {
   // The joystick steps of the first frame meet the unswapped range and are refused.
   LoaderRig stick;
@@ -215,6 +241,17 @@ struct BucketRig : Rig {
   float tilt() const { return state(*bucket, "myRotation").at(2).get<float>(); }
 };
 
+TEST(FrontBucket, ADirectionKeyAloneOrTheEnablingKeyAloneTiltsNothing) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"UpArrow"}, {"DownArrow"}, {"H"}, {"UpArrow", "DownArrow"}};
+  for (const auto& held : cases) {
+    BucketRig r;
+    for (const char* k : held) r.hold(k);
+    r.frames(2);
+    EXPECT_NEAR(r.tilt(), 14, 1e-5f) << held.size() << " keys, first " << held[0];
+  }
+}
+
 TEST(FrontBucket, TiltIsClampedAndBothKeysMeetOneStepBelowTheTop) {
   BucketRig r;
   r.hold("H"), r.hold("UpArrow");
@@ -302,6 +339,64 @@ TEST(SharedHydraulicSound, PitchFollowsTheLastStepOrReleaseOfAnyComponent) {
   }
   EXPECT_EQ(shared->plays(), plays) << "the rear left leg's chord restarts the shared sound";
   EXPECT_EQ(own->plays(), 0);
+}
+
+TEST(FrontLift, EachLegMovesOnlyWithItsOwnEnablingKey) {
+  // Both legs start in the middle; K enables the left leg, L the right one.
+  struct Case {
+    const char* enable;
+    const char* direction;
+    float left, right;  // after one frame
+  } cases[] = {
+      {"K", "UpArrow", 0.6f, 0.5f},
+      {"K", "DownArrow", 0.4f, 0.5f},
+      {"L", "UpArrow", 0.5f, 0.6f},
+      {"L", "DownArrow", 0.5f, 0.4f},
+  };
+  for (const Case& c : cases) {
+    Rig r;
+    FrontLift* lift = r.node("Legs")->add<FrontLift>();
+    Node* left = r.node("Left", nullptr, Vec3(0, 0.5f, 0));
+    Node* right = r.node("Right", nullptr, Vec3(0, 0.5f, 0));
+    lift->targetA_L = left, lift->targetB_R = right, lift->speed = 1;
+    lift->forwardPos_L = lift->forwardPos_R = Vec3(0, 1, 0);
+    lift->rearPos_L = lift->rearPos_R = Vec3(0, 0, 0);
+    lift->KeyAB_L = key("K"), lift->KeyAB_R = key("L");
+    lift->KeyFOR_L = lift->KeyFOR_R = key("UpArrow");
+    lift->KeyBAK_L = lift->KeyBAK_R = key("DownArrow");
+    r.hold(c.enable), r.hold(c.direction);
+    r.frame();
+    EXPECT_NEAR(left->local_position().y, c.left, 1e-6f) << c.enable << " " << c.direction;
+    EXPECT_NEAR(right->local_position().y, c.right, 1e-6f) << c.enable << " " << c.direction;
+  }
+}
+
+TEST(FrontLift, ReleasingAnyDirectionKeySetsTheRestPitch) {
+  // Each leg with its own pair of direction keys, so that a release is seen by one chord.
+  struct Case {
+    const char* enable;
+    const char* direction;
+  } cases[] = {{"K", "U"}, {"K", "J"}, {"L", "I"}, {"L", "M"}};
+  for (const Case& c : cases) {
+    Rig r;
+    Node* machine = r.node("Machine");
+    SoundSource* shared = machine->add<SoundSource>();
+    RearArron* rear = machine->add<RearArron>();
+    FrontLift* lift = r.node("Legs")->add<FrontLift>();
+    lift->targetA_L = r.node("Left", nullptr, Vec3(0, 0.5f, 0));
+    lift->targetB_R = r.node("Right", nullptr, Vec3(0, 0.5f, 0));
+    lift->speed = 1, lift->soundG = rear;
+    lift->forwardPos_L = lift->forwardPos_R = Vec3(0, 1, 0);
+    lift->KeyAB_L = key("K"), lift->KeyAB_R = key("L");
+    lift->KeyFOR_L = key("U"), lift->KeyBAK_L = key("J");
+    lift->KeyFOR_R = key("I"), lift->KeyBAK_R = key("M");
+    r.hold(c.enable), r.hold(c.direction);
+    r.frame();
+    EXPECT_FLOAT_EQ(shared->pitch, 1.14f) << c.direction;
+    r.release(c.direction);
+    r.frame();
+    EXPECT_FLOAT_EQ(shared->pitch, 1.0f) << c.direction << " released";
+  }
 }
 
 TEST(FrontLift, BothDirectionKeysRaiseThenLowerInOneFrame) {

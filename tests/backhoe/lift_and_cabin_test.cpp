@@ -55,6 +55,28 @@ TEST(Moveliftcar, ButtonsAndKeysEachMakeAStep) {
   EXPECT_EQ(part->local_position(), Vec3(-0.1f, 1.3f, 0.05f));
 }
 
+TEST(Moveliftcar, AButtonsReleaseStopsItsMotion) {
+  struct Case {
+    void (Moveliftcar::*press)();
+    void (Moveliftcar::*release)();
+    float y;  // after one frame from 0.5
+  } cases[] = {{&Moveliftcar::indirbuton, &Moveliftcar::indirbutondur, 0.4f},
+               {&Moveliftcar::kaldirbuton, &Moveliftcar::kaldirbutondur, 0.6f}};
+  for (const Case& c : cases) {
+    Rig r;
+    Moveliftcar* lift = r.node("Lift")->add<Moveliftcar>();
+    Node* part = r.node("Platform", nullptr, Vec3(0, 0.5f, 0));
+    lift->target = part, lift->speed = 1;
+    lift->forwardPos = Vec3(0, 0, 0), lift->rearPos = Vec3(0, 1, 0);
+    (lift->*c.press)();
+    r.frame();
+    EXPECT_NEAR(part->local_position().y, c.y, 1e-6f);
+    (lift->*c.release)();
+    r.frames(3);
+    EXPECT_NEAR(part->local_position().y, c.y, 1e-6f) << "stopped";
+  }
+}
+
 // Two doors and two windows; each part starts tilted so that a turn about its own vertical axis
 // differs from a turn about the parent's.
 struct CabRig : Rig {

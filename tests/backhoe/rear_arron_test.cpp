@@ -101,6 +101,92 @@ TEST(RearArron, ButtonsAndChordsOfOnePartAddUpInOneFrame) {
   }
 }
 
+TEST(RearArron, EachButtonStepsItsOwnPartAndItsReleaseStopsIt) {
+  // Legs, carriage and slide start at 0.5 and step 0.1 a frame; sections start at 0 and step 1.
+  struct Case {
+    const char* press;
+    const char* release;
+    std::function<float(RearRig&)> measure;
+    float step;  // the change of one frame
+  };
+  auto leg_l = [](RearRig& r) { return r.legL->local_position().y; };
+  auto leg_r = [](RearRig& r) { return r.legR->local_position().y; };
+  auto carriage = [](RearRig& r) { return r.carriage->local_position().y; };
+  auto section = [](int n) { return [n](RearRig& r) { return r.angle(n); }; };
+  const std::vector<Case> cases = {
+      {"arkakaldirbuton", "arkakaldirbutondur", leg_l, 0.1f},
+      {"arkakaldirbuton", "arkakaldirbutondur", leg_r, 0.1f},
+      {"arkaindirbuton", "arkaindirdurbuton", leg_l, -0.1f},
+      {"arkaindirbuton", "arkaindirdurbuton", leg_r, -0.1f},
+      {"arkakepcesabirsol", "arkakepcesabirsoldur", carriage, 0.1f},
+      {"arkakepcesabitsag", "arkakepcesabitsagdur", carriage, -0.1f},
+      {"kepcebirac", "kepcebiracdur", section(1), 1},
+      {"kepcekapats", "kepcekapatdur", section(1), -1},
+      {"bombirileriac", "bombirileriacdur", section(2), 1},
+      {"bombirgeriac", "bombirgeriacdur", section(2), -1},
+      {"bomkokac", "bombacdur", section(2), 1},
+      {"bomkokkapat", "bombkokkapatdur", section(2), -1},
+      {"bomikiileriac", "bomikiileriacdur", section(3), 1},
+      {"bomikigeriac", "bomikigeriacdur", section(3), -1},
+      {"arkabomacs", "arkabomacdur", section(4), 1},
+      {"arkabomkapat", "arkabomkapatdur", section(4), -1},
+  };
+  register_game_types();
+  const TypeInfo* info = registry().find("RearArron");
+  ASSERT_NE(info, nullptr);
+  for (const Case& c : cases) {
+    RearRig r;
+    const float start = c.measure(r);
+    info->op(c.press)->call(*r.arm, nullptr);
+    r.frames(2);
+    EXPECT_NEAR(c.measure(r), start + 2 * c.step, 1e-5f) << c.press;
+    info->op(c.release)->call(*r.arm, nullptr);
+    r.frames(2);
+    EXPECT_NEAR(c.measure(r), start + 2 * c.step, 1e-5f) << c.release << " stops it";
+  }
+}
+
+TEST(RearArron, EachSectionStepsOnFromItsOwnStartingPose) {
+  // Sections start at different angles; the first step continues from each one's own.
+  struct Case {
+    int section;
+    const char* press;
+  } cases[] = {{1, "kepcebirac"}, {2, "bombirileriac"}, {3, "bomikiileriac"}, {4, "arkabomacs"}};
+  register_game_types();
+  const TypeInfo* info = registry().find("RearArron");
+  ASSERT_NE(info, nullptr);
+  for (const Case& c : cases) {
+    RearRig r;
+    for (int n = 1; n <= 4; ++n) {
+      const float start = 3.0f * static_cast<float>(n);
+      r.section[n - 1]->set_local_euler_angles(n == 3 ? Vec3(0, start, 0) : Vec3(start, 0, 0));
+    }
+    info->op(c.press)->call(*r.arm, nullptr);
+    r.frame();
+    EXPECT_NEAR(r.angle(c.section), 3.0f * static_cast<float>(c.section) + 1, 1e-4f)
+        << "section " << c.section;
+  }
+}
+
+TEST(RearArron, TheSlideChordsDriveItToTheirOwnEnds) {
+  struct Case {
+    const char* direction;
+    float end;
+  } cases[] = {{"O", 1.0f}, {"L", 0.0f}};
+  for (const Case& c : cases) {
+    RearRig r;
+    r.hold("Alpha5"), r.hold(c.direction);
+    r.frames(2);
+    EXPECT_NEAR(r.slide->local_position().y, c.end > 0.5f ? 0.7f : 0.3f, 1e-5f) << c.direction;
+    r.frames(10);
+    EXPECT_EQ(r.slide->local_position(), Vec3(0, c.end, 0)) << c.direction;
+    r.release("Alpha5");
+    r.slide->set_local_position(Vec3(0, 0.5f, 0));
+    r.frame();
+    EXPECT_EQ(r.slide->local_position(), Vec3(0, 0.5f, 0)) << "without its enabling key";
+  }
+}
+
 TEST(RearArron, BothDirectionKeysRunBothMotionsInTheirOrder) {
   struct Case {
     const char* name;

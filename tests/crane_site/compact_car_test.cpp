@@ -119,6 +119,62 @@ TEST_F(CarrierTest, the_speed_never_exceeds_the_top_speed_after_a_frame) {
   EXPECT_EQ(r_.wheels[0]->motor_torque, 2700);
 }
 
+TEST_F(CarrierTest, back_input_after_a_stop_without_input_reverses_at_once) {
+  // Standing with no input allows reversing; the back input of the next frame releases the
+  // brakes (T included) and drives backward.
+  ASSERT_EQ(brake(0), 3000);
+  hold("Vertical", -1);
+  frames(1);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(brake(i), 0) << "wheel " << i;
+  EXPECT_EQ(r_.wheels[0]->motor_torque, -1650);
+}
+
+TEST_F(CarrierTest, the_sport_key_gives_the_sport_torque_while_held) {
+  struct Step {
+    bool sport;
+    float torque;  // of every wheel at half throttle
+  } steps[] = {{false, 825}, {true, 1350}, {false, 825}};
+  hold("Vertical", 0.5f);
+  for (const Step& s : steps) {
+    key("LeftShift", s.sport);
+    frames(2);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(r_.wheels[i]->motor_torque, s.torque) << "wheel " << i;
+  }
+}
+
+TEST_F(CarrierTest, the_wheel_models_take_their_wheels_world_poses) {
+  // Models of a steered front wheel and a counter-steered rear one, rolling and turning.
+  Node* front = node("ModelL1", nullptr);
+  Node* rear = node("ModelR3", nullptr);
+  r_.car->wTransL1 = front;
+  r_.car->wTransR3 = rear;
+  hold("Horizontal", 1);
+  hold("Vertical", 1);
+  frames(40);
+  const std::pair<Node*, Wheel*> pairs[] = {{front, r_.wheels[0]}, {rear, r_.wheels[5]}};
+  for (const auto& [model, wheel] : pairs) {
+    Vec3 p;
+    Quat q;
+    wheel->world_pose(p, q);
+    EXPECT_LT(glm::length(model->position() - p), 1e-4f) << model->name();
+    EXPECT_GT(std::abs(glm::dot(model->rotation(), q)), 1 - 1e-6f) << model->name();
+    EXPECT_LT(std::abs(glm::dot(q, r_.root->rotation())), 0.999f) << "steered and spun";
+  }
+}
+
+TEST_F(CarrierTest, the_engine_follows_twice_the_rpm_of_l1) {
+  // Lifted off the ground, a little throttle spins the wheels to a few dozen rpm.
+  r_.body->set_kinematic(true);
+  r_.root->set_position(Vec3(0, 20, 0));
+  hold("Vertical", 0.05f);
+  frames(30);
+  const float r = r_.l1()->rpm();
+  ASSERT_GT(r, 10.0f);
+  const float expected = 1000 + 12 * 2 * r;
+  ASSERT_LT(expected, 6000.0f) << "not clamped";
+  EXPECT_NEAR(r_.car->engineRPM, expected, 1e-2f);
+}
+
 TEST_F(CarrierTest, the_engine_pitch_settles_on_the_target_of_the_base_pitch) {
   struct Case {
     float base;

@@ -78,6 +78,36 @@ TEST_F(TruckTest, back_input_from_a_forward_roll_brakes_then_reverses) {
   EXPECT_TRUE(reverse_lamps());
 }
 
+TEST_F(TruckTest, reversing_waits_for_the_rear_right_axle_two_wheel_alone) {
+  // The front-left wheel hangs in the air and never turns; the others roll.
+  r_.fl()->center.y += 2;
+  frames(30);
+  roll_forward(2);
+  ASSERT_LT(std::abs(r_.fl()->rpm()), 1.0f);
+  ASSERT_GT(r_.br2()->rpm(), 20.0f);
+  hold("Vertical", -1);
+  frames(2);
+  EXPECT_EQ(brake(1), 5000) << "still braking: the rear-right axle-2 wheel turns";
+}
+
+TEST_F(TruckTest, the_lamps_follow_the_whole_rpm_of_the_front_left_wheel) {
+  // Rolling backward without input: the reversing lamps come on (the input is not below 0).
+  r_.body->set_velocity(Vec3(0, 0, -3));
+  frames(2);
+  ASSERT_LT(r_.fl()->rpm(), -1.0f);
+  EXPECT_TRUE(reverse_lamps());
+  EXPECT_FALSE(brake_lamps());
+}
+
+TEST_F(TruckTest, back_input_at_rest_leaves_the_brake_lamps_alone_below_one_rpm) {
+  // A first frame with no fixed step: the wheel still turns at less than 1 rpm.
+  hold("Vertical", -1);
+  frames(1);
+  ASSERT_LT(std::abs(r_.fl()->rpm()), 1.0f);
+  EXPECT_FALSE(brake_lamps());
+  EXPECT_FALSE(reverse_lamps());
+}
+
 TEST_F(TruckTest, without_input_the_rear_wheels_hold_at_rest_and_drag_while_rolling) {
   EXPECT_EQ(brake(0), 0);
   for (int i = 2; i < 6; ++i) EXPECT_EQ(brake(i), 2000) << "T on wheel " << i;
@@ -181,6 +211,14 @@ TEST_F(TruckTest, the_lift_moves_the_wheel_centres_between_its_limits_with_its_s
   EXPECT_GT(r_.truck->maxminWheelUp, -0.3f);
 }
 
+TEST_F(TruckTest, at_its_upper_limit_the_lift_does_not_lower_further) {
+  // The lift starts at its upper limit (0): the lower key moves nothing.
+  key("F", true);
+  frames(10);
+  for (Wheel* w : r_.wheels) EXPECT_EQ(w->center.y, 0.0f);
+  EXPECT_EQ(r_.truck->maxminWheelUp, 0.0f);
+}
+
 TEST_F(TruckTest, headlights_toggle_lamps_glow_indicator_and_click) {
   key("L", true);
   frames(1);
@@ -219,6 +257,12 @@ TEST_F(TruckTest, the_turn_signal_blinks_every_three_tenths_until_pressed_again)
   EXPECT_FALSE(r_.signal_sound->playing());
   frames(60);
   EXPECT_FALSE(r_.signal[0]->enabled());
+  // A third press starts it again.
+  input().press_key_for_one_frame(keys::named("Q"));
+  frames(1);
+  EXPECT_TRUE(r_.signal_sound->playing());
+  frames(19);
+  EXPECT_TRUE(r_.signal[0]->enabled());
 }
 
 TEST_F(TruckTest, two_signal_presses_within_three_tenths_leave_everything_off) {

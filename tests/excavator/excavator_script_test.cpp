@@ -350,6 +350,8 @@ TEST(ExcavatorDoor, EachPressOfFFlipsTheDoorOnce) {
   rig.run(5);  // held: one flip at the press
   EXPECT_EQ(rig.field("opened"), true);
   EXPECT_TRUE(rig.anim->get_bool("DoorOpen"));
+  rig.run();  // a sixth frame held: still the one flip
+  EXPECT_EQ(rig.field("opened"), true);
   rig.hold("F", false);
   rig.run();
   rig.tap("F");

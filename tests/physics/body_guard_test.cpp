@@ -62,11 +62,24 @@ TEST_F(BodyGuard, ABodyTurnedNonFiniteIsStoppedWhereItLastWasFinite) {
   }
 }
 
+TEST_F(BodyGuard, AFallingBodyTurnedNonFiniteIsPutBackInTheAirWhereItWas) {
+  // Never at rest: its last finite pose is mid-fall, well below where it started.
+  RigidBody* body = body_box("Crate", Vec3(0, 10, 0));
+  steps(40);
+  const float y = body->node().position().y;
+  ASSERT_LT(y, 9.0f);
+  body->set_velocity(Vec3(0, std::numeric_limits<float>::infinity(), 0));
+  steps(1);
+  EXPECT_NEAR(body->node().position().y, y, 0.5f);
+  EXPECT_EQ(lines_with("went non-finite"), 1);
+}
+
 TEST_F(BodyGuard, ABodyBelowTheFloorDepthIsPutBackWhereItLastRested) {
   scene_->set_floor_depth(-5);
   Node* floor = static_box("Floor", Vec3(0, -0.5f, 0), Vec3(4, 1, 4));
-  RigidBody* body = body_box("Crate", Vec3(1, 0.5f, 1));
-  steps(30);
+  // Dropped from 3 m: the place it rested on the floor is the safe one, not where it started.
+  RigidBody* body = body_box("Crate", Vec3(1, 3, 1));
+  steps(80);
   const Vec3 rest = body->node().position();
   ASSERT_NEAR(rest.y, 0.5f, 0.05f);
   EXPECT_EQ(lines_with("floor depth"), 0) << "a resting body is left alone";

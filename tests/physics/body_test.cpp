@@ -86,6 +86,26 @@ TEST_F(BodyTest, frozen_axes_do_not_move) {
   EXPECT_LT(box->node().position().y, 3.0f);  // gravity acts again
 }
 
+TEST_F(BodyTest, each_position_freeze_holds_its_own_axis) {
+  struct Case {
+    std::uint32_t freeze;
+    int axis;
+  } cases[] = {{kFreezePositionX, 0}, {kFreezePositionY, 1}, {kFreezePositionZ, 2}};
+  for (const Case& c : cases) {
+    RigidBody* box =
+        body_box("Box" + std::to_string(c.axis), Vec3(10.0f * static_cast<float>(c.axis), 20, 0));
+    box->set_use_gravity(false);
+    box->set_constraints(c.freeze);
+    box->set_velocity(Vec3(1, 1, 1));
+    const Vec3 start = box->node().position();
+    steps(10);
+    const Vec3 moved = box->node().position() - start;
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(moved[k], k == c.axis ? 0.0f : 0.2f, 1e-4f)
+          << "freeze " << c.axis << ", axis " << k;
+  }
+}
+
 TEST_F(BodyTest, the_centre_of_mass_is_the_volume_centre_until_set) {
   Node* root = scene_->create_node("Lever");
   root->set_local_position(Vec3(0, 10, 0));
@@ -120,6 +140,29 @@ TEST_F(BodyTest, a_steady_force_accelerates_its_body_every_step_until_removed) {
   steps(10);
   EXPECT_NEAR(box->velocity().x, 2.0f, 1e-3f);
   EXPECT_EQ(world_->counts().forces, 0);
+}
+
+TEST_F(BodyTest, a_relative_force_turns_with_its_body) {
+  // Turned 90 degrees to the right, the body's own +Z is the world's +X.
+  RigidBody* box = body_box("Box", Vec3(0, 10, 0), Vec3(1), 2);
+  box->set_use_gravity(false);
+  box->node().set_local_euler_angles(Vec3(0, 90, 0));
+  box->set_constraints(kFreezeRotation);
+  auto* f = box->node().add<SteadyForce>();
+  f->relative_force = Vec3(0, 0, 2);  // 1 m/s^2
+  steps(50);
+  EXPECT_NEAR(box->velocity().x, 1.0f, 1e-3f);
+  EXPECT_NEAR(box->velocity().z, 0.0f, 1e-3f);
+  // A relative torque too: about the body's own +Y, which a quarter turn about Z lays along -X.
+  RigidBody* wheel = body_box("Wheel", Vec3(5, 10, 0), Vec3(1), 2);
+  wheel->set_use_gravity(false);
+  wheel->node().set_local_euler_angles(Vec3(0, 0, 90));
+  auto* t = wheel->node().add<SteadyForce>();
+  t->relative_torque = Vec3(0, 1, 0);
+  steps(5);
+  const Vec3 w = wheel->angular_velocity();
+  ASSERT_GT(glm::length(w), 1e-3f);
+  EXPECT_NEAR(w.x / glm::length(w), -1.0f, 1e-3f);
 }
 
 TEST_F(BodyTest, layers_that_the_matrix_keeps_apart_pass_through_each_other) {

@@ -95,6 +95,63 @@ TEST_F(JointTest, a_pendulum_keeps_its_anchor_and_a_limit_stops_it) {
   }
 }
 
+TEST_F(JointTest, uneven_hinge_limits_stop_it_at_their_own_ends) {
+  // The pendulum of the test above with limits of different sizes: the one on the side it
+  // swings to stops it. About +X it falls toward positive angles, about -X toward negative.
+  struct Case {
+    float axis_x, min, max;
+    float drop;  // degrees below the horizontal where it stops
+  } cases[] = {{1, -60, 30, 30}, {1, -30, 60, 60}, {-1, -60, 30, 60}, {-1, -30, 60, 30}};
+  for (const Case& c : cases) {
+    Node* n = scene_->create_node("Bob");
+    n->set_local_position(Vec3(c.max * 10 + c.axis_x * 1000, 5, 2));
+    n->add<RigidBody>();
+    n->add<SphereCollider>()->radius = 0.2f;
+    auto* h = n->add<HingeJoint>();
+    h->axis = Vec3(c.axis_x, 0, 0);
+    h->set_anchor(Vec3(0, 0, -2));
+    h->use_limits = true;
+    h->limits = JointLimits{c.min, c.max, 0};
+    float lowest = 5;
+    for (int i = 0; i < 60; ++i) {
+      steps(1);
+      lowest = std::min(lowest, n->position().y);
+    }
+    EXPECT_NEAR(lowest, 5 - 2 * std::sin(c.drop * kDegToRad), 0.1f)
+        << "axis " << c.axis_x << ", " << c.min << ".." << c.max;
+  }
+}
+
+TEST_F(JointTest, the_hinge_velocity_is_relative_to_the_connected_body) {
+  // Two bodies turning together about the hinge axis: no relative speed; the connected body
+  // still: all of the first body's speed.
+  struct Case {
+    float connected_spin;
+    float expected;  // degrees per second
+  } cases[] = {{1, 0}, {0, 1 * kRadToDeg}};
+  for (const Case& c : cases) {
+    engine_ = std::make_unique<Engine>();
+    engine_->set_physics(make_physics_world());
+    scene_ = &engine_->enter_scene(std::make_unique<Scene>("hinges"));
+    Node* base = scene_->create_node("Base");
+    base->set_local_position(Vec3(0, 5, 0));
+    auto* b = base->add<RigidBody>();
+    b->set_use_gravity(false);
+    Node* arm = scene_->create_node("Arm");
+    arm->set_local_position(Vec3(0, 5, 0));
+    auto* a = arm->add<RigidBody>();
+    a->set_use_gravity(false);
+    auto* h = arm->add<HingeJoint>();
+    h->axis = Vec3(0, 1, 0);
+    h->set_connected_body(b);
+    steps(1);
+    a->set_angular_velocity(Vec3(0, 1, 0));
+    b->set_angular_velocity(Vec3(0, c.connected_spin, 0));
+    steps(1);
+    EXPECT_NEAR(h->velocity(), c.expected, 0.05f * kRadToDeg) << c.connected_spin;
+  }
+}
+
 // A bob hanging from a fixed carrier body on a linear joint, released 0.5 m below its anchor.
 class LinearJointTest : public PhysicsTest {
  protected:

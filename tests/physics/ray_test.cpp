@@ -77,6 +77,8 @@ TEST_F(RayTest, degenerate_rays_hit_nothing_and_a_kept_hit_outlives_its_collider
   EXPECT_FALSE(world_->raycast(Vec3(0), Vec3(0), 10, hit));
   EXPECT_FALSE(world_->raycast(Vec3(0), Vec3(0, -1, 0), 0, hit));
   EXPECT_FALSE(world_->raycast(Vec3(0), Vec3(0, -1, 0), std::nanf(""), hit));
+  // A negative distance does not turn the ray round (the plates lie above this origin).
+  EXPECT_FALSE(world_->raycast(Vec3(0.5f, -5, 0.5f), Vec3(0, -1, 0), -10, hit));
   ASSERT_TRUE(raycast(Vec3(0.5f, 0, 0.5f), Vec3(0, -1, 0), hit));  // the running engine's world
   engine_->destroy(*hit.node());
   EXPECT_FALSE(hit);

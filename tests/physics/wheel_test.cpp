@@ -70,6 +70,21 @@ TEST_F(WheelTest, at_rest_the_springs_carry_the_weight_and_the_wheels_stand_stil
   EXPECT_NEAR(load, kMass * 9.81f, 5.0f);
 }
 
+TEST_F(WheelTest, the_extension_is_bounded_by_the_travel_not_the_radius) {
+  // Small wheels on long springs: at rest they stand extended by more than their radius.
+  ground();
+  build(Vec3(0, 1, 0));
+  for (Wheel* w : wheels_) w->radius = 0.1f, w->suspension_distance = 0.8f;
+  steps(200);
+  for (Wheel* w : wheels_) {
+    WheelHit hit;
+    ASSERT_TRUE(w->ground_hit(hit));
+    const float compression = hit.force / kSpring;
+    ASSERT_GT(0.8f - compression, 0.2f);
+    EXPECT_NEAR(w->extension(), 0.8f - compression, 1e-3f);
+  }
+}
+
 TEST_F(WheelTest, motor_torque_drives_forward_with_positive_rpm_and_no_slip) {
   ground();
   build(Vec3(0, 1, 0));
@@ -180,6 +195,27 @@ TEST_F(WheelTest, sideways_slip_rises_in_a_skid) {
   steps(100);
   ASSERT_TRUE(wheels_[0]->ground_hit(hit));
   EXPECT_NEAR(hit.sideways_slip, 0, 0.01f);  // the tyres have stopped the slide
+}
+
+TEST_F(WheelTest, sideways_and_forward_grip_are_each_their_own_friction) {
+  // A sideways slide is stopped by the sideways friction: without it the cart slides on.
+  struct Case {
+    float forward, sideways;
+    bool slide_stopped;
+  } cases[] = {{1, 1, true}, {1, 0, false}, {2, 0, false}};
+  for (const Case& c : cases) {
+    engine_ = std::make_unique<Engine>();
+    engine_->set_physics(make_physics_world());
+    scene_ = &engine_->enter_scene(std::make_unique<Scene>("wheels"));
+    ground();
+    build(Vec3(0, 1, 0));
+    for (Wheel* w : wheels_) w->forward_friction = c.forward, w->sideways_friction = c.sideways;
+    steps(50);
+    body_->set_velocity(Vec3(4, 0, 0));
+    steps(50);
+    EXPECT_EQ(std::abs(body_->velocity().x) < 0.5f, c.slide_stopped)
+        << c.forward << ", " << c.sideways << ": " << body_->velocity().x;
+  }
 }
 
 TEST_F(WheelTest, moving_the_suspension_centre_moves_the_body_on_its_wheels) {
