@@ -179,13 +179,13 @@ TEST(CargoSite, the_same_demo_twice_gives_the_same_state) {
   nlohmann::json first, second;
   {
     CargoSiteRun run(text);
-    run.until(45.0);
+    run.until(52.5);  // towing: the truck, the trailer and the load moving
     first = {run.dump("Trailer/CargoA"), run.dump("Trailer"), run.dump("Truck"),
              run.dump("Carrier/Hook")};
   }
   {
     CargoSiteRun run(text);
-    run.until(45.0);
+    run.until(52.5);  // towing: the truck, the trailer and the load moving
     second = {run.dump("Trailer/CargoA"), run.dump("Trailer"), run.dump("Truck"),
               run.dump("Carrier/Hook")};
   }
