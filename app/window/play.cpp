@@ -272,6 +272,7 @@ int play(const PlayOptions& o) {
     costs.cpu_ms += cpu1 - cpu0;
     costs.draws += t.draws;
     if (last_frame) break;
+    devices.apply_cursor(engine->services().cursor());
 
     // A resolution the game asks for resizes the window (not during a scripted run).
     const Resolution& wanted = engine->services().resolution();

@@ -150,6 +150,21 @@ SdlInput::SdlInput(SDL_Window* window) : window_(window) {
 
 SdlInput::~SdlInput() {
   if (accelerometer_) SDL_SensorClose(accelerometer_);
+  if (custom_cursor_) SDL_FreeCursor(custom_cursor_);
+}
+
+void SdlInput::apply_cursor(const CursorState& cursor) {
+  if (cursor.changes == cursor_changes_) return;
+  cursor_changes_ = cursor.changes;
+  SDL_SetRelativeMouseMode(cursor.locked ? SDL_TRUE : SDL_FALSE);
+  SDL_ShowCursor(cursor.visible && !cursor.locked ? SDL_ENABLE : SDL_DISABLE);
+  // There are no cursor pictures among the assets: a named image shows the system's hand.
+  if (cursor.image.empty()) {
+    SDL_SetCursor(SDL_GetDefaultCursor());
+  } else {
+    if (!custom_cursor_) custom_cursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    if (custom_cursor_) SDL_SetCursor(custom_cursor_);
+  }
 }
 
 Key SdlInput::key(SDL_Scancode scancode) const {
@@ -233,9 +248,14 @@ void SdlInput::handle(const SDL_Event& e, Input& input) {
       if (!e.key.repeat) report_key(key(e.key.keysym.scancode), e.type == SDL_KEYDOWN, input);
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID)
-        input.set_mouse_position(
-            to_input(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      if (SDL_GetRelativeMouseMode()) {  // a locked cursor reports motion only
+        input.add_mouse_motion(Vec2(static_cast<float>(e.motion.xrel) * pixels_per_point_.x,
+                                    static_cast<float>(-e.motion.yrel) * pixels_per_point_.y));
+        break;
+      }
+      input.set_mouse_position(
+          to_input(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {

@@ -7,6 +7,7 @@
 #include <bitset>
 #include <cstdint>
 
+#include "engine/core/services.h"
 #include "engine/input/input.h"
 #include "engine/input/keys.h"
 
@@ -39,6 +40,8 @@ class SdlInput {
   // Lets go of every key when the window loses the focus (off for scripted runs, whose keys
   // come from the timeline).
   bool release_on_focus_loss = true;
+  // Applies the cursor the game asks for (lock, visibility, image) when it has changed.
+  void apply_cursor(const CursorState& cursor);
 
  private:
   enum class Slot : std::uint8_t { Free, Held, Ended };  // Ended: free from the next frame on
@@ -57,6 +60,8 @@ class SdlInput {
   Vec2 drawable_{1280, 720};
   Vec2 pixels_per_point_{1, 1};
   SDL_Sensor* accelerometer_ = nullptr;
+  int cursor_changes_ = 0;
+  SDL_Cursor* custom_cursor_ = nullptr;
 };
 
 }  // namespace gw

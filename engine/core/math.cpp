@@ -75,6 +75,22 @@ float move_towards(float current, float target, float max_delta) {
   return current + (target > current ? max_delta : -max_delta);
 }
 
+template <class V>
+static V move_towards_vec(V current, V target, float max_delta) {
+  const V delta = target - current;
+  const float distance = glm::length(delta);
+  if (distance <= max_delta || distance == 0) return target;
+  return current + delta * (max_delta / distance);
+}
+
+Vec2 move_towards(Vec2 current, Vec2 target, float max_delta) {
+  return move_towards_vec(current, target, max_delta);
+}
+
+Vec3 move_towards(Vec3 current, Vec3 target, float max_delta) {
+  return move_towards_vec(current, target, max_delta);
+}
+
 float angle_between(Quat a, Quat b) {
   float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
   return 2.0f * std::acos(d) * kRadToDeg;

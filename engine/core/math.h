@@ -62,6 +62,10 @@ inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
 
 // Moves `current` toward `target` by at most `max_delta`.
 float move_towards(float current, float target, float max_delta);
+// Moves `current` toward `target` along the straight line by at most `max_delta`, landing exactly
+// on `target` when it is within that distance (and at once when it is already there).
+Vec2 move_towards(Vec2 current, Vec2 target, float max_delta);
+Vec3 move_towards(Vec3 current, Vec3 target, float max_delta);
 
 // Angle between two rotations, degrees in [0, 180].
 float angle_between(Quat a, Quat b);

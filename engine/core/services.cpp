@@ -23,6 +23,23 @@ void Services::set_resolution(int width, int height, bool full_screen) {
              (full_screen ? " full screen" : " windowed"));
 }
 
+void Services::set_cursor_locked(bool locked) {
+  cursor_.locked = locked;
+  ++cursor_.changes;
+}
+
+void Services::set_cursor_visible(bool visible) {
+  cursor_.visible = visible;
+  ++cursor_.changes;
+}
+
+void Services::set_cursor_image(std::string_view image, Vec2 hotspot, CursorMode mode) {
+  cursor_.image.assign(image);
+  cursor_.hotspot = hotspot;
+  cursor_.mode = mode;
+  ++cursor_.changes;
+}
+
 static bool starts_with_ci(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/build_settings.h"
+#include "engine/core/math.h"
 
 namespace gw {
 
@@ -14,6 +15,20 @@ struct Resolution {
   int width = 0;   // pixels
   int height = 0;  // pixels
   bool full_screen = false;
+};
+
+// How a custom cursor image is drawn: by the system's cursor or by the game itself.
+enum class CursorMode { Auto, ForceSoftware };
+
+// The mouse cursor as the game asks for it. Headless runs only record it; the window applies it
+// after each frame (a locked cursor is hidden and reports relative motion).
+struct CursorState {
+  bool locked = false;  // held in the window; the pointer reports motion only
+  bool visible = true;  // drawn while not locked
+  std::string image;    // a generated picture name; "" the default cursor
+  Vec2 hotspot{0, 0};   // pixels from the image's top-left corner
+  CursorMode mode = CursorMode::Auto;
+  int changes = 0;  // counts every request, so that a device sees a new one
 };
 
 class Services {
@@ -45,6 +60,12 @@ class Services {
   // The schemes that open_url accepts besides http and https ("market" by default).
   void set_extra_url_scheme(std::string scheme) { extra_scheme_ = std::move(scheme); }
 
+  // The mouse cursor: lock state, visibility and image (with its hotspot and mode).
+  void set_cursor_locked(bool locked);
+  void set_cursor_visible(bool visible);
+  void set_cursor_image(std::string_view image, Vec2 hotspot, CursorMode mode);
+  const CursorState& cursor() const { return cursor_; }
+
   // Outside addresses and identifiers, read from assets/build_settings.json at start.
   BuildSettings& build_settings() { return build_settings_; }
   const BuildSettings& build_settings() const { return build_settings_; }
@@ -59,6 +80,7 @@ class Services {
   std::vector<std::string> opened_urls_;
   std::string extra_scheme_ = "market";
   BuildSettings build_settings_;
+  CursorState cursor_;
 };
 
 // True when `url` is an address that may be opened: http://, https:// or `extra_scheme`:,

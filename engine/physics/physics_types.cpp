@@ -1,9 +1,11 @@
 // Registration of the physics components: their settings in scene files and in the dump.
+#include <array>
 #include <string>
 #include <vector>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/joints.h"
+#include "engine/physics/layer_matrix.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/steady_force.h"
 #include "engine/physics/wheel.h"
@@ -263,6 +265,30 @@ void register_physics_types(Registry& r) {
       .field("relative_force", &SteadyForce::relative_force)
       .field("torque", &SteadyForce::torque)
       .field("relative_torque", &SteadyForce::relative_torque);
+
+  r.add<LayerCollisionMatrix>("LayerCollisionMatrix")
+      .custom(
+          "ignore",
+          [](LayerCollisionMatrix& m, const nlohmann::json& j, const LoadContext&) {
+            if (!j.is_array())
+              throw FieldError("expected a list of layer pairs, got " + json_kind(j));
+            std::vector<std::array<int, 2>> pairs;
+            for (const auto& item : j) {
+              if (!item.is_array() || item.size() != 2 || !item[0].is_number_integer() ||
+                  !item[1].is_number_integer())
+                throw FieldError("expected a pair of layers like [8, 12], got " + item.dump());
+              const long long a = item[0].get<long long>(), b = item[1].get<long long>();
+              if (a < 0 || a > 31 || b < 0 || b > 31)
+                throw FieldError("a layer is 0 to 31, got " + item.dump());
+              pairs.push_back({static_cast<int>(a), static_cast<int>(b)});
+            }
+            m.ignore = std::move(pairs);
+          },
+          [](const LayerCollisionMatrix& m) {
+            nlohmann::json a = nlohmann::json::array();
+            for (const auto& p : m.ignore) a.push_back({p[0], p[1]});
+            return a;
+          });
 }
 
 }  // namespace gw

@@ -666,8 +666,10 @@ void WorldImpl::collect_pairs() {
     if (np == 0) continue;
     const btCollisionObject* oa = m->getBody0();
     const btCollisionObject* ob = m->getBody1();
-    if (!layers_collide(layer_of(oa), layer_of(ob))) {
-      m->clearManifold();  // the gate closed after the contact formed
+    // The gate closed after the contact formed, or a joint formed between the two bodies (linked
+    // bodies never touch, and Bullet leaves their last contact points standing).
+    if (!layers_collide(layer_of(oa), layer_of(ob)) || !oa->checkCollideWith(ob)) {
+      m->clearManifold();
       continue;
     }
     for (int k = 0; k < np; ++k) {

@@ -97,10 +97,13 @@ class Node final : public Object {
 
   // Components.
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // The first component of type T; one whose destroy has been asked for is gone at once, though
+  // it is carried out at the end of the frame.
   template <class T>
   T* get() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && c->handles_valid()) return t;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && c->handles_valid() && !c->destroy_requested())
+        return t;
     return nullptr;
   }
   template <class T>

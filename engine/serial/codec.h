@@ -178,6 +178,13 @@ struct Codec<TextureRef> {
     return v ? nlohmann::json(v->name) : nlohmann::json(nullptr);
   }
 };
+// A material as a component field, in the form of a node's "material": {"color": [...],
+// "texture": "checker", "emission": [...], "keywords": ["K"], ...}; null leaves it as it is.
+template <>
+struct Codec<RenderMaterial> {
+  static void read(const nlohmann::json& j, RenderMaterial& v, const LoadContext& ctx);
+  static nlohmann::json write(const RenderMaterial& v);
+};
 template <>
 struct Codec<MeshShape> {
   static void read(const nlohmann::json& j, MeshShape& v, const LoadContext&);

@@ -148,6 +148,18 @@ void read_material_field(RenderMaterial& m, const nlohmann::json& j, const LoadC
   read_material(m, j, ctx);
 }
 
+void Codec<RenderMaterial>::read(const nlohmann::json& j, RenderMaterial& v,
+                                 const LoadContext& ctx) {
+  if (j.is_null()) return;
+  RenderMaterial m;
+  read_material(m, j, ctx);
+  v = std::move(m);
+}
+
+nlohmann::json Codec<RenderMaterial>::write(const RenderMaterial& v) {
+  return write_material(v);
+}
+
 Registry& registry() {
   static Registry* r = [] {
     auto* reg = new Registry();

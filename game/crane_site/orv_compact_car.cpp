@@ -26,6 +26,9 @@ void OrvCompactCar::on_frame() {
     Motor();
     Steer();
     Brace();
+  } else {
+    // Nobody drives while the crane is on: no torque, and the brakes hold the carrier.
+    hold_still();
   }
   // 2. The engine sound goes on either way; 3. the readout.
   SoundEngine();
@@ -90,6 +93,17 @@ void OrvCompactCar::set_all_brakes(float torque) {
   set_brake(wColR3, torque);
 }
 
+void OrvCompactCar::hold_still() {
+  set_motor(wColL1, 0);
+  set_motor(wColL2, 0);
+  set_motor(wColL3, 0);
+  set_motor(wColR1, 0);
+  set_motor(wColR2, 0);
+  set_motor(wColR3, 0);
+  set_all_brakes(maxBrace);
+  UpdateWheelPoses();
+}
+
 void OrvCompactCar::Brace() {
   // 1. Back input brakes unless the last frame allowed reversing.
   if (m_Vertical < 0 && !revers_Bool) {
@@ -117,15 +131,11 @@ void OrvCompactCar::Brace() {
   Input& in = engine().input();
   if (in.key_down(braceKeye)) {
     set_all_brakes(maxBrace);
-    set_light(brakeLightL, true);
-    set_light(brakeLightR, true);
-    set_color(brakeIm, kIndicatorRed);
+    handbrake_lamps(true, brakeLightL, brakeLightR, brakeIm);
     bracKey_Bool = false;
   } else if (in.key_up(braceKeye)) {
     set_all_brakes(0);
-    set_light(brakeLightL, false);
-    set_light(brakeLightR, false);
-    set_color(brakeIm, kIndicatorWhite);
+    handbrake_lamps(false, brakeLightL, brakeLightR, brakeIm);
     bracKey_Bool = true;
   }
 }

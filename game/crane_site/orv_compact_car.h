@@ -90,6 +90,8 @@ class OrvCompactCar : public Component {
   void Motor();
   void UpdateWheel(const Ref<Wheel>& wheel, const Ref<Node>& model);
   void set_all_brakes(float torque);
+  // While the crane is on: drive torques 0 and the handbrake torque on all six wheels.
+  void hold_still();
 };
 
 }  // namespace gw

@@ -96,11 +96,6 @@ void OrvTruckController::set_all_brakes(float torque) {
   set_rear_brakes(torque);
 }
 
-void OrvTruckController::set_brake_lamps(bool on) {
-  set_light(braceBL, on);
-  set_light(braceBR, on);
-}
-
 void OrvTruckController::Brace() {
   // 1. Back input brakes unless the last frame allowed reversing.
   if (m_Vertical < 0 && !revers_Bool) {
@@ -125,39 +120,22 @@ void OrvTruckController::Brace() {
   Input& in = engine().input();
   if (in.key_down(braceKeye)) {
     set_all_brakes(maxBrace);
-    set_brake_lamps(true);
-    set_color(brakeIm, kIndicatorRed);
+    handbrake_lamps(true, braceBL, braceBR, brakeIm);
     bracKeye_Bool = false;
   } else if (in.key_up(braceKeye)) {
     set_rear_brakes(0);  // the front wheels are released by step 1 of the next frame
-    set_brake_lamps(false);
-    set_color(brakeIm, kIndicatorWhite);
+    handbrake_lamps(false, braceBL, braceBR, brakeIm);
     bracKeye_Bool = true;
   }
-}
-
-void OrvTruckController::set_signal_lamps(bool on) {
-  for (const auto& lamp : trunSignal) set_light(lamp, on);
 }
 
 void OrvTruckController::Light() {
   // 1. Which way the front-left wheel turns.
   checkRevers_int = truncate_to_int(rpm_of(wheelColFL));
   // 2. Reversing lamps; forward input while rolling backward leaves them as they are.
-  if (m_Vertical <= 0 && checkRevers_int < 0) {
-    set_light(reversBL, true);
-    set_light(reversBR, true);
-  } else if (checkRevers_int >= 0) {
-    set_light(reversBL, false);
-    set_light(reversBR, false);
-  }
+  reversing_lamps(m_Vertical, checkRevers_int, reversBL, reversBR);
   // 3. Brake lamps, only under back input.
-  if (m_Vertical < 0) {
-    if (checkRevers_int > 0)
-      set_brake_lamps(true);
-    else if (checkRevers_int < 0)
-      set_brake_lamps(false);
-  }
+  brake_lamps_under_back_input(m_Vertical, checkRevers_int, braceBL, braceBR);
   Input& in = engine().input();
   // 4. Headlights.
   if (in.key_down(headlightsKey)) {
@@ -182,8 +160,7 @@ void OrvTruckController::Light() {
     } else {
       stop_routine("TrunSignalIE");
       if (trunSignalSound) trunSignalSound->stop();
-      set_color(turnSignalIm, kIndicatorWhite);
-      set_signal_lamps(false);
+      signal_lamps(trunSignal, turnSignalIm, false);
       trunSignal_Bool = true;
     }
   }
@@ -192,11 +169,9 @@ void OrvTruckController::Light() {
 StagedRoutine OrvTruckController::TrunSignalIE() {
   for (;;) {
     co_await wait_seconds(0.3f);
-    set_signal_lamps(true);
-    set_color(turnSignalIm, kIndicatorGreen);
+    signal_lamps(trunSignal, turnSignalIm, true);
     co_await wait_seconds(0.3f);
-    set_signal_lamps(false);
-    set_color(turnSignalIm, kIndicatorWhite);
+    signal_lamps(trunSignal, turnSignalIm, false);
   }
 }
 

@@ -98,8 +98,6 @@ class OrvTruckController : public Component {
   void coupling_probe();
   void set_rear_brakes(float torque);
   void set_all_brakes(float torque);
-  void set_brake_lamps(bool on);
-  void set_signal_lamps(bool on);
 
   bool spotrMotor_Bool = true;     // true: torque `motor`; false: `spotrMotor`
   bool revers_Bool = false;        // back input reverses instead of braking

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/core/math.h"
@@ -48,6 +49,32 @@ inline void set_color(const Ref<UiImage>& image, Color c) {
 inline void show(const Ref<UiImage>& image, bool shown) {
   if (image) image->set_enabled(shown);
 }
+
+// Lamps. The truck, the carrier and the trailer switch the same lamps from the same inputs; the
+// rules live here once. Lamps of one kind come as a left and right pair switched together; the
+// turn signal is a list. A missing lamp is left out; an empty list reads as off.
+
+void set_lamps(const Ref<LightSource>& left, const Ref<LightSource>& right, bool on);
+void set_lamps(const std::vector<Ref<LightSource>>& lamps, bool on);
+// The enabled state of the first lamp of a list; false for an empty list or a missing lamp.
+bool first_lamp_on(const std::vector<Ref<LightSource>>& lamps);
+
+// The handbrake key: held lights the brake lamps and turns the indicator red; let go puts both
+// out (indicator white).
+void handbrake_lamps(bool held, const Ref<LightSource>& left, const Ref<LightSource>& right,
+                     const Ref<UiImage>& indicator);
+// Reversing lamps from the "Vertical" input and the truncated rpm of the wheel that tells the
+// direction: on while the input is not forward and the wheel turns backward; off while the wheel
+// stands or turns forward; forward input while rolling backward leaves them as they are.
+void reversing_lamps(float vertical, int wheel_rpm, const Ref<LightSource>& left,
+                     const Ref<LightSource>& right);
+// Brake lamps, only under back input: on while the wheel turns forward, off while it turns
+// backward, unchanged while it stands.
+void brake_lamps_under_back_input(float vertical, int wheel_rpm, const Ref<LightSource>& left,
+                                  const Ref<LightSource>& right);
+// One blink of the turn signal: every lamp of the list and the indicator (green on, white off).
+void signal_lamps(const std::vector<Ref<LightSource>>& lamps, const Ref<UiImage>& indicator,
+                  bool on);
 
 inline float rpm_of(const Ref<Wheel>& w) {
   return w ? w->rpm() : 0.0f;

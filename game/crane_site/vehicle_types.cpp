@@ -1,6 +1,10 @@
 // Registration of the crane site's vehicles.
 #include "engine/serial/registry.h"
+#include "game/crane_site/cargo.h"
 #include "game/crane_site/orv_compact_car.h"
+#include "game/crane_site/orv_compact_crane.h"
+#include "game/crane_site/orv_compact_support.h"
+#include "game/crane_site/orv_trailer.h"
 #include "game/crane_site/orv_truck_controller.h"
 #include "game/crane_site/yard_controls.h"
 
@@ -10,6 +14,10 @@ void register_vehicle_types(Registry& r) {
   r.add<OrvTruckController>("OrvTruckController");
   r.add<OrvCompactCar>("OrvCompactCar");
   r.add<YardControls>("YardControls");
+  r.add<OrvCompactCrane>("OrvCompactCrane");
+  r.add<OrvCompactSupport>("OrvCompactSupport");
+  r.add<OrvTrailer>("OrvTrailer");
+  r.add<Cargo>("Cargo");
 }
 
 }  // namespace gw

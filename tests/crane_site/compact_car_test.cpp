@@ -84,7 +84,9 @@ TEST_F(CarrierTest, the_handbrake_holds_all_six_and_releases_all_six_at_once) {
   EXPECT_EQ(r_.brake_im->color, vehicle_white());
 }
 
-TEST_F(CarrierTest, with_the_crane_powered_the_last_drive_settings_stay) {
+// Nobody is at the wheel while the crane is on: the torques drop to 0 and the brakes hold (the
+// steer angles stay as they were).
+TEST_F(CarrierTest, with_the_crane_powered_the_carrier_stops_and_holds) {
   hold("Vertical", 1);
   hold("Horizontal", -1);
   frames(30);
@@ -93,13 +95,14 @@ TEST_F(CarrierTest, with_the_crane_powered_the_last_drive_settings_stay) {
   hold("Horizontal", 1);
   r_.engine_sound->pitch = 1.5f;
   frames(30);
-  for (Wheel* w : r_.wheels) EXPECT_EQ(w->motor_torque, 1650);
+  for (Wheel* w : r_.wheels) EXPECT_EQ(w->motor_torque, 0);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(brake(i), 14000) << "wheel " << i;
   EXPECT_EQ(steer(0), -25);
   EXPECT_EQ(steer(2), 15);
-  EXPECT_EQ(brake(0), 0);
   EXPECT_EQ(r_.car->m_Vertical, 1);
-  EXPECT_LT(r_.engine_sound->pitch, 1.5f);  // the sound goes on easing
-  EXPECT_NE(r_.speed->text, "0");           // and the readout goes on
+  EXPECT_LT(r_.engine_sound->pitch, 1.5f);            // the sound goes on easing
+  EXPECT_LT(glm::length(r_.body->velocity()), 0.1f);  // it has stopped
+  EXPECT_EQ(r_.speed->text, "0");                     // and the readout says so
 }
 
 TEST_F(CarrierTest, the_speed_never_exceeds_the_top_speed_after_a_frame) {
