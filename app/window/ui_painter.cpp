@@ -203,8 +203,23 @@ void UiPainter::draw(ImDrawList& d, UiWidget& w, const PointerRouter* router,
     if (fill <= 0) return;
     const ImVec2 end(r.x0 + (r.x1 - r.x0) * fill, r.y1);
     const std::string& sprite = image->sprite;
-    if (contains(sprite, "circle") || contains(sprite, "round") || contains(sprite, "knob") ||
-        contains(sprite, "dot")) {
+    const float angle = w.screen_angle();
+    const bool round = contains(sprite, "circle") || contains(sprite, "round") ||
+                       contains(sprite, "knob") || contains(sprite, "dot");
+    if (!round && std::abs(angle) > 0.01f) {
+      // A turned image (a dial pointer, a gauge needle): its rectangle turned about its centre,
+      // counter-clockwise on the screen for a positive angle (ImGui's y grows downward).
+      const float c = std::cos(angle * kDegToRad), s = std::sin(angle * kDegToRad);
+      const float hx = (end.x - r.x0) * 0.5f, hy = (r.y1 - r.y0) * 0.5f;
+      const ImVec2 mid((r.x0 + end.x) * 0.5f, centre.y);
+      auto corner = [&](float dx, float dy) {  // dx right, dy up
+        return ImVec2(mid.x + dx * c - dy * s, mid.y - (dx * s + dy * c));
+      };
+      d.AddQuadFilled(corner(-hx, hy), corner(hx, hy), corner(hx, -hy), corner(-hx, -hy),
+                      col(image->color));
+      return;
+    }
+    if (round) {
       d.AddCircleFilled(centre, half, col(image->color));
     } else if (!sprite.empty() && (contains(sprite, "checker") || contains(sprite, "stripe") ||
                                    contains(sprite, "tread"))) {

@@ -69,6 +69,12 @@ bool UiWidget::visible() const {
   return !c || c->active_and_enabled();
 }
 
+float UiWidget::screen_angle() const {
+  const Vec3 right = node().right();
+  if (right.x == 0 && right.y == 0) return 0;
+  return std::atan2(right.y, right.x) * kRadToDeg;
+}
+
 Vec4 UiWidget::screen_rect(Vec2 screen) const {
   Vec2 ref = canvas() ? canvas()->reference_size : Vec2(1280, 720);
   // Scale with the height, as phone layouts do; anchors keep their corner.
@@ -183,7 +189,8 @@ static TypeBuilder<T>& widget_fields(TypeBuilder<T>& b) {
   return b.field("anchor", &T::anchor)
       .field("position", &T::position)
       .field("size", &T::size)
-      .field("interactable", &T::interactable);
+      .field("interactable", &T::interactable)
+      .state("screen_angle", [](const T& w) { return Codec<float>::write(w.screen_angle()); });
 }
 
 void register_ui_types(Registry& r) {

@@ -65,6 +65,10 @@ class UiWidget : public Component {
   Vec4 screen_rect(Vec2 screen) const;
   // Visible: enabled, node active, canvas enabled.
   bool visible() const;
+  // The widget's turn on the screen, degrees counter-clockwise: its node's world rotation seen
+  // along the view (the angle of the node's right axis in the x-y plane). Painters turn the
+  // widget about the centre of its rectangle; 0 for an unturned node.
+  float screen_angle() const;
 };
 
 class UiImage : public UiWidget {

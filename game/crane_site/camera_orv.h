@@ -24,15 +24,15 @@ class CameraOrv : public Component {
   static constexpr float kMinDistance = 2;   // units: closest zoom
   static constexpr float kMaxDistance = 40;  // units: farthest zoom
 
-  Ref<Node> orvCraneCompact;   // orbit target while the crane is active
-  Ref<Node> OrvTruck;          // orbit target while the truck is active
-  Ref<Node> startPositionCam;  // orbit target before any vehicle has been active
-  float distance = 6;          // orbit radius, units
-  bool ifDownKey_Bool = true;  // the orbit follows the mouse (false while the cursor is freed)
-  Ref<MenuSceneSym> menuScript;        // the switcher
-  std::string cursorT;                 // cursor image shown while the cursor is freed
+  Ref<Node> orvCraneCompact;     // orbit target while the crane is active
+  Ref<Node> OrvTruck;            // orbit target while the truck is active
+  Ref<Node> startPositionCam;    // orbit target before any vehicle has been active
+  float distance = 6;            // orbit radius, units
+  bool ifDownKey_Bool = true;    // the orbit follows the mouse (false while the cursor is freed)
+  Ref<MenuSceneSym> menuScript;  // the switcher
+  std::string cursorT;           // cursor image shown while the cursor is freed
   CursorMode cursorM = CursorMode::Auto;  // hardware or software cursor
-  Vec2 hotSpot{0, 0};                  // hotspot of cursorT, pixels
+  Vec2 hotSpot{0, 0};                     // hotspot of cursorT, pixels
 
   // targetCam <- startPositionCam.
   void on_start() override;

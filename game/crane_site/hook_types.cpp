@@ -10,6 +10,7 @@ void register_hook_types(Registry& r) {
   r.add<OrvCompactHook>("OrvCompactHook");
   r.add<MenuSceneSym>("MenuSceneSym");
   r.add<CameraOrv>("CameraOrv");
+  r.add<HookCable>("HookCable");
 }
 
 }  // namespace gw

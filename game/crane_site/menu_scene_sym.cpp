@@ -15,11 +15,11 @@ namespace gw {
 using vehicle::show;
 
 namespace {
-constexpr float kClickBlock = 2.3f;      // seconds in which further clicks are ignored
-constexpr float kStartSound = 0.1f;      // from switching on to the start sound
-constexpr float kEngineLoop = 0.64f;     // from the start sound to the engine loop
-constexpr float kStopSound = 1.508f;     // the stop sound, before the components go off
-constexpr float kSwitchWait = 1.508f;    // from a vehicle click to starting the new vehicle
+constexpr float kClickBlock = 2.3f;    // seconds in which further clicks are ignored
+constexpr float kStartSound = 0.1f;    // from switching on to the start sound
+constexpr float kEngineLoop = 0.64f;   // from the start sound to the engine loop
+constexpr float kStopSound = 1.508f;   // the stop sound, before the components go off
+constexpr float kSwitchWait = 1.508f;  // from a vehicle click to starting the new vehicle
 
 void enable(Component* c, bool on) {
   if (c) c->set_enabled(on);

@@ -28,15 +28,15 @@ class OrvTruckController;
 
 class MenuSceneSym : public Component {
  public:
-  Key onMenu;                       // while held the vehicle menu is shown (the camera frees the
-                                    // cursor)
-  Key onMouse;                      // while held the camera frees the cursor
-  Ref<UiCanvas> menuCanvas;         // the vehicle menu
-  Ref<OrvCompactCar> scriptC1;      // the carrier's drive; its motorSound plays the crane's engine
-  Ref<OrvCompactCrane> scriptC2;    // the crane
-  Ref<OrvCompactSupport> scriptC4;  // the outriggers
-  Ref<OrvCompactHook> scriptC5;     // the hook (never disabled; its probes follow blockRay_Bool)
-  Ref<UiCanvas> canvasCompact;      // the crane's controls: enabled exactly while it is active
+  Key onMenu;                        // while held the vehicle menu is shown (the camera frees the
+                                     // cursor)
+  Key onMouse;                       // while held the camera frees the cursor
+  Ref<UiCanvas> menuCanvas;          // the vehicle menu
+  Ref<OrvCompactCar> scriptC1;       // the carrier's drive; its motorSound plays the crane's engine
+  Ref<OrvCompactCrane> scriptC2;     // the crane
+  Ref<OrvCompactSupport> scriptC4;   // the outriggers
+  Ref<OrvCompactHook> scriptC5;      // the hook (never disabled; its probes follow blockRay_Bool)
+  Ref<UiCanvas> canvasCompact;       // the crane's controls: enabled exactly while it is active
   Ref<OrvTruckController> scriptT1;  // the truck
   Ref<UiCanvas> canvasTruck;         // the truck's controls: enabled exactly while it is active
   ClipRef startEngine;               // engine start sound (both vehicles)

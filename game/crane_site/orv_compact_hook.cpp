@@ -14,19 +14,19 @@ namespace gw {
 using vehicle::show;
 
 namespace {
-constexpr float kHookMass = 20;                       // kg
+constexpr float kHookMass = 20;  // kg
 constexpr float kHookDrag = 1.1f;
-constexpr Vec3 kHookForce{0, -0.01f, 0};              // N, world
-constexpr float kAnchorTop = 2.39f;                   // anchor height on the hook at release
-constexpr float kAnchorLow = 1.33f;                   // where the anchor stops sliding down
-constexpr float kAnchorSlide = 0.6f;                  // units per second
-constexpr Vec3 kTipAnchor{0, -0.5f, 0.06f};           // on the boom tip's body
-constexpr float kMarkerReach = 1000;                  // landing-marker ray, units
-constexpr std::uint32_t kMarkerMask = ~(1u << 8);     // every layer but a connected load's
-constexpr float kProbeReach = 3.6f;                   // cargo probe, units
-constexpr std::uint32_t kProbeMask = 1u << 12;        // free loads only
-constexpr float kMarkerLift = 0.01f;                  // the marker sits this far off the surface
-constexpr float kJoystickDeadZone = 0.3f;             // "vincyan" horizontal, strict
+constexpr Vec3 kHookForce{0, -0.01f, 0};           // N, world
+constexpr float kAnchorTop = 2.39f;                // anchor height on the hook at release
+constexpr float kAnchorLow = 1.33f;                // where the anchor stops sliding down
+constexpr float kAnchorSlide = 0.6f;               // units per second
+constexpr Vec3 kTipAnchor{0, -0.5f, 0.06f};        // on the boom tip's body
+constexpr float kMarkerReach = 1000;               // landing-marker ray, units
+constexpr std::uint32_t kMarkerMask = ~(1u << 8);  // every layer but a connected load's
+constexpr float kProbeReach = 3.6f;                // cargo probe, units
+constexpr std::uint32_t kProbeMask = 1u << 12;     // free loads only
+constexpr float kMarkerLift = 0.01f;               // the marker sits this far off the surface
+constexpr float kJoystickDeadZone = 0.3f;          // "vincyan" horizontal, strict
 constexpr const char* kWindJoystick = "vincyan";
 }  // namespace
 
@@ -247,7 +247,8 @@ void OrvCompactHook::coz() {
 HingeJoint* OrvCompactHook::load_hinge() {
   if (nameSupportPaltform.empty()) return nullptr;
   // The name is looked up once and kept while it still names the same live node.
-  if (!load_ || load_->name() != nameSupportPaltform) load_ = engine().find_name(nameSupportPaltform);
+  if (!load_ || load_->name() != nameSupportPaltform)
+    load_ = engine().find_name(nameSupportPaltform);
   return load_ ? load_->get<HingeJoint>() : nullptr;
 }
 
@@ -279,6 +280,24 @@ void OrvCompactHook::on_collision_enter(const Collision&) {
 
 void OrvCompactHook::on_collision_exit(const Collision&) {
   hookOnCollision = true;
+}
+
+void HookCable::on_after_frame() {
+  auto* line = node().get<LineStrip>();
+  if (!line) return;
+  if (!hook || !hook->released() || !top || !bottom) {
+    line->set_point_count(0);
+    return;
+  }
+  line->set_point_count(2);
+  line->set_point(0, top->position());
+  line->set_point(1, bottom->position());
+}
+
+void HookCable::describe(TypeBuilder<HookCable>& t) {
+  t.field("hook", &HookCable::hook)
+      .field("top", &HookCable::top)
+      .field("bottom", &HookCable::bottom);
 }
 
 void OrvCompactHook::describe(TypeBuilder<OrvCompactHook>& t) {

@@ -34,9 +34,9 @@ class OrvCompactCrane;
 
 class OrvCompactHook : public Component {
  public:
-  Ref<RigidBody> rigArrow;  // the boom tip's body; the hook's joint connects to it
-  Key onHook;               // stow / release key
-  bool onHook_Bool = true;  // true while the hook is stowed
+  Ref<RigidBody> rigArrow;     // the boom tip's body; the hook's joint connects to it
+  Key onHook;                  // stow / release key
+  bool onHook_Bool = true;     // true while the hook is stowed
   bool blockRay_Bool = false;  // the crane is the active vehicle: probes, buttons and joystick on
   Key upHookKey;               // wind the cable up (shorter)
   Key downHookKey;             // wind the cable down (longer)
@@ -54,7 +54,7 @@ class OrvCompactHook : public Component {
   Ref<UiImage> connectedIm;    // indicator: a load is within reach
   Ref<MenuSceneSym> g1;        // the vehicle switcher
   RayHit hitSupportPlatform;   // the last short probe; the load reads its distance
-  std::string nameSupportPaltform;  // the load under the hook or the connected one; "" none
+  std::string nameSupportPaltform;       // the load under the hook or the connected one; "" none
   bool nameSupportPaltform_Bool = true;  // the name follows the probe (false while connected)
   bool ipuzat = false;                   // request flags: wind down, wind up
   bool ipkisalt = false;
@@ -103,10 +103,10 @@ class OrvCompactHook : public Component {
   void turn_keys();
   HingeJoint* load_hinge();
 
-  float limitHookG = 0;          // cable length: the joint's linear limit, units
-  bool hookOnCollision = true;   // free of contact (the last contact event was an end)
-  float anchorHook = 2.39f;      // height of the joint's anchor on the hook, units
-  float motorRot = 0;            // target velocity for the load's hinge motor, degrees/s
+  float limitHookG = 0;               // cable length: the joint's linear limit, units
+  bool hookOnCollision = true;        // free of contact (the last contact event was an end)
+  float anchorHook = 2.39f;           // height of the joint's anchor on the hook, units
+  float motorRot = 0;                 // target velocity for the load's hinge motor, degrees/s
   float targetVelosityPlatform = 30;  // turning speed of the load, degrees per second
   bool rotPlatformBool = false;       // a turn key and its modifier are held
 
@@ -115,6 +115,20 @@ class OrvCompactHook : public Component {
   Ref<SteadyForce> force_;
   Ref<LinearJoint> joint_;
   Ref<Node> load_;  // the node last found under `nameSupportPaltform` (a cache of the lookup)
+};
+
+// The hook's cable as a line: a LineStrip on this node drawn from `top` (the boom tip's cable
+// point) to `bottom` (the hook's line point) while the hook is released, and empty while it is
+// stowed. It sits on a node of its own because a LineStrip on the line point means a load hangs
+// there.
+class HookCable : public Component {
+ public:
+  Ref<OrvCompactHook> hook;
+  Ref<Node> top;
+  Ref<Node> bottom;
+
+  void on_after_frame() override;
+  static void describe(TypeBuilder<HookCable>& t);
 };
 
 }  // namespace gw

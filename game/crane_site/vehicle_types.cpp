@@ -6,6 +6,7 @@
 #include "game/crane_site/orv_compact_support.h"
 #include "game/crane_site/orv_trailer.h"
 #include "game/crane_site/orv_truck_controller.h"
+#include "game/crane_site/site_stand_ins.h"
 #include "game/crane_site/yard_controls.h"
 
 namespace gw {
@@ -16,6 +17,8 @@ void register_vehicle_types(Registry& r) {
   r.add<YardControls>("YardControls");
   r.add<OrvCompactCrane>("OrvCompactCrane");
   r.add<OrvCompactSupport>("OrvCompactSupport");
+  r.add<HookStandIn>("HookStandIn");
+  r.add<SceneExit>("SceneExit");
   r.add<OrvTrailer>("OrvTrailer");
   r.add<Cargo>("Cargo");
 }

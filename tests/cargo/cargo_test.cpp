@@ -189,11 +189,14 @@ TEST_F(RestTest, a_load_released_over_a_platform_comes_to_rest_as_its_child_with
   EXPECT_EQ(a_.root->get<RigidBody>(), nullptr);
   EXPECT_EQ(a_.root->get<SteadyForce>(), nullptr);
   EXPECT_NEAR(a_.root->position().y, 2.0f, 0.05f);  // its top 1 m above the platform's
-  // Connecting takes it off again with a new body.
+  // Connecting takes it off again with a new body, where it was.
+  const Vec3 resting = a_.root->position();
   probe_finds(a_);
-  press("G");
+  input().press_key_for_one_frame(keys::named("G"));
+  frames(1);
   EXPECT_TRUE(hanging(a_));
   EXPECT_EQ(a_.root->parent(), nullptr);
+  EXPECT_LT(glm::distance(a_.root->position(), resting), 0.02f);
   ASSERT_NE(a_.root->get<RigidBody>(), nullptr);
   EXPECT_EQ(a_.root->get<RigidBody>()->mass(), 50);
 }
@@ -223,6 +226,17 @@ TEST_F(RestTest, a_hanging_load_over_a_rest_surface_is_never_fixed) {
   EXPECT_TRUE(hanging(a_));
   EXPECT_NE(a_.root->parent(), p);
   EXPECT_NE(a_.root->get<RigidBody>(), nullptr);
+  // Lifted off, the contact ends; released 1.5 m up it falls first and is fixed on landing.
+  hook_node_->set_position(hook_node_->position() + Vec3(0, 1.5f, 0));
+  frames(60);
+  EXPECT_FALSE(a_.cargo->onColTrailer_Bool);
+  press("G");
+  ASSERT_FALSE(hanging(a_));
+  EXPECT_EQ(a_.root->parent(), nullptr);
+  EXPECT_GT(a_.root->position().y, 3.0f);
+  frames(120);
+  EXPECT_EQ(a_.root->parent(), p);
+  EXPECT_NEAR(a_.root->position().y, 2.0f, 0.1f);  // fixed in the step it lands
 }
 
 TEST_F(RestTest, a_load_set_down_on_the_trailer_rides_with_it_and_stays_still_there) {
