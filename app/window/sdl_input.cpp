@@ -254,6 +254,10 @@ void SdlInput::handle(const SDL_Event& e, Input& input) {
                                     static_cast<float>(-e.motion.yrel) * pixels_per_point_.y));
         break;
       }
+      // The pointer's first report says where it is; it has not moved.
+      if (!mouse_seen_)
+        input.warp_mouse(to_input(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      mouse_seen_ = true;
       input.set_mouse_position(
           to_input(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       break;

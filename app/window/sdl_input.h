@@ -61,6 +61,7 @@ class SdlInput {
   Vec2 pixels_per_point_{1, 1};
   SDL_Sensor* accelerometer_ = nullptr;
   int cursor_changes_ = 0;
+  bool mouse_seen_ = false;  // a pointer report has come in
   SDL_Cursor* custom_cursor_ = nullptr;
 };
 

@@ -62,6 +62,8 @@ class Input {
   void set_key(Key k, bool held);
   void press_key_for_one_frame(Key k);  // down this frame, up the next
   void set_mouse_position(Vec2 pixels);
+  // Puts the pointer somewhere without it counting as motion (a device's first report).
+  void warp_mouse(Vec2 pixels) { mouse_position_ = pixels; }
   void add_mouse_motion(Vec2 pixels);
   void add_scroll(float amount);
   void set_mouse_button(int button, bool held);

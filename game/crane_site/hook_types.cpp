@@ -11,6 +11,7 @@ void register_hook_types(Registry& r) {
   r.add<MenuSceneSym>("MenuSceneSym");
   r.add<CameraOrv>("CameraOrv");
   r.add<HookCable>("HookCable");
+  r.add<ImageCaption>("ImageCaption");
 }
 
 }  // namespace gw

@@ -173,6 +173,14 @@ StagedRoutine MenuSceneSym::Truck() {
   start_routine("Start_Truck", Start_Truck());
 }
 
+void ImageCaption::on_after_frame() {
+  if (auto* text = node().get<UiText>()) text->set_enabled(image && image->enabled());
+}
+
+void ImageCaption::describe(TypeBuilder<ImageCaption>& t) {
+  t.field("image", &ImageCaption::image);
+}
+
 void MenuSceneSym::describe(TypeBuilder<MenuSceneSym>& t) {
   using C = MenuSceneSym;
   t.field("onMenu", &C::onMenu)

@@ -75,4 +75,14 @@ class MenuSceneSym : public Component {
   bool ifStart_Bool_Truck = true;
 };
 
+// A text shown exactly while an image is: the caption of a help picture, which the switcher shows
+// and hides as an image. Sits on the text's node.
+class ImageCaption : public Component {
+ public:
+  Ref<UiImage> image;
+
+  void on_after_frame() override;
+  static void describe(TypeBuilder<ImageCaption>& t);
+};
+
 }  // namespace gw

@@ -445,7 +445,8 @@ void OrvCompactCrane::PanelInfo() {
                            (in.key(downArrow) && in.key(AB_UpEndDown)) ||
                            (in.key(forArrowKey) && in.key(aBKeyArrowFor)) ||
                            (in.key(backArrowKey) && in.key(aBKeyArrowFor));
-    if (stowed && boom_keys)
+    const bool boom_refused = stowed && boom_keys;
+    if (boom_refused)
       show_message(kUnhook, hook_S1);
     else
       release_message(hook_S1);
@@ -454,7 +455,9 @@ void OrvCompactCrane::PanelInfo() {
       if (slew_keys && stowed) {
         show_message(kUnhook, hook_S1);
         if (panelInfoText) panelInfoText->font_size = 13;  // and it stays 13
-      } else {
+      } else if (!boom_refused) {
+        // The two hook checks share their owner: the message just shown by the boom check is
+        // not taken back by the slew check (else it could never be seen with the cabin up).
         release_message(hook_S1);
       }
     }

@@ -102,6 +102,10 @@ void OrvCompactHook::stow() {
   }
   if (decalPoint) decalPoint->set_active(false);
   onHook_Bool = true;
+  // A stowed hook has nothing under it: it forgets the last load it probed, so that no load
+  // connects to it while it has no body to hang from.
+  nameSupportPaltform.clear();
+  hitSupportPlatform = RayHit{};
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -155,5 +155,28 @@ TEST(OpenUrl, OnlyWebAndStoreAddressesAreHandedOn) {
   EXPECT_EQ(handed[0], "https://example.com/x");
 }
 
+TEST(MoveTowards, VectorsStepAlongTheLineAndLandExactlyOnTheTarget) {
+  struct Case {
+    Vec3 from, to;
+    float step;
+    Vec3 expected;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, {3, 4, 0}, 1, {0.6f, 0.8f, 0}},  // along the line, by the step's length
+      {{0, 0, 0}, {3, 4, 0}, 5, {3, 4, 0}},        // within reach: exactly on the target
+      {{0, 0, 0}, {3, 4, 0}, 7, {3, 4, 0}},        // never past it
+      {{1, 2, 3}, {1, 2, 3}, 0, {1, 2, 3}},        // already there
+      {{0, 0, 0}, {0, 0, -2}, 0.5f, {0, 0, -0.5f}},
+  };
+  for (const Case& c : cases) {
+    const Vec3 v = move_towards(c.from, c.to, c.step);
+    EXPECT_NEAR(glm::distance(v, c.expected), 0, 1e-6f) << c.step;
+    const Vec2 w = move_towards(Vec2(c.from), Vec2(c.to), c.step);
+    const Vec3 planar = move_towards(Vec3(c.from.x, c.from.y, 0), Vec3(c.to.x, c.to.y, 0), c.step);
+    EXPECT_NEAR(glm::distance(w, Vec2(planar)), 0, 1e-6f) << c.step;
+  }
+  EXPECT_EQ(move_towards(Vec2(135.786f, 70), Vec2(135.786f, 40), 30), Vec2(135.786f, 40));
+}
+
 }  // namespace
 }  // namespace gw

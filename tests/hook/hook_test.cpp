@@ -145,6 +145,7 @@ TEST_F(HookTest, winding_by_key_needs_power_and_the_crane_canvas_and_moves_at_it
       {true, true, "UpArrow", 1, 1 - 10 * step, -10 * turn, true},
       // Up stops once the length is no longer above 0; the last step may end just below it.
       {true, true, "UpArrow", 0.09f, 0.09f - 4 * step, -4 * turn, false},
+      {true, true, "UpArrow", 0, 0, 0, false},  // at 0 it no longer winds up
       {false, true, "DownArrow", 1, 1, 0, false},
       {true, false, "DownArrow", 1, 1, 0, false},
       {true, true, "LeftArrow", 1, 1, 0, false},

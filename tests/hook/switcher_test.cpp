@@ -67,16 +67,12 @@ TEST_F(SwitcherTest, the_first_choice_starts_the_crane_at_once_then_its_start_so
 TEST_F(SwitcherTest, a_switch_stops_the_old_vehicle_for_1_508_s_then_starts_the_new_one) {
   switcher_->OnClick_Crane_Compact();
   frames(150);  // 2.5 s: past the click guard
-  // The carrier was driving when the player leaves it.
-  for (Wheel* w : carrier_.wheels) {
-    w->motor_torque = 900;
-    w->brake_torque = 0;
-  }
-  carrier_.car->powerCarBool = false;  // the crane is on: the drive leaves its torques alone
+  // The carrier (crane off) is driving when the player leaves it; the truck is frozen and off.
   const Vec3 parked = truck_.root->position();
   hold("Vertical", 1);
   frames(30);
-  EXPECT_LT(glm::length(truck_.root->position() - parked), 0.01f);  // frozen, and off
+  EXPECT_LT(glm::length(truck_.root->position() - parked), 0.01f);
+  ASSERT_GT(carrier_.l1()->motor_torque, 0);
 
   const double t1 = now();
   switcher_->OnClick_Truck();
@@ -87,8 +83,8 @@ TEST_F(SwitcherTest, a_switch_stops_the_old_vehicle_for_1_508_s_then_starts_the_
   const double off = first_time(2, [&] { return !canvas_compact_->enabled(); });
   expect_at(off, t1 + 1.508, "crane off");
   EXPECT_TRUE(crane_side_off());
-  EXPECT_TRUE(truck_side_on());  // in the same frame
-  for (Wheel* w : carrier_.wheels) {
+  EXPECT_TRUE(truck_side_on());       // in the same frame
+  for (Wheel* w : carrier_.wheels) {  // left still: no torque, brakes on
     EXPECT_FLOAT_EQ(w->motor_torque, 0);
     EXPECT_FLOAT_EQ(w->brake_torque, carrier_.car->maxBrace);
   }
@@ -99,6 +95,7 @@ TEST_F(SwitcherTest, a_switch_stops_the_old_vehicle_for_1_508_s_then_starts_the_
   expect_at(loop, start + 0.64, "truck loop");
   frames(60);
   EXPECT_GT(glm::length(truck_.root->position() - parked), 0.3f);  // it drives
+  EXPECT_LT(glm::length(carrier_.body->velocity()), 0.1f);         // the carrier stopped
   hold("Vertical", 0);
   frames(30);
 

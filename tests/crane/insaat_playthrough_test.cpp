@@ -1,0 +1,147 @@
+// Play-throughs of the crane site "insaat": the crane demo from power-on to power-off, the
+// carrier held while the crane is on, the on-screen controls, and Escape back to the menu.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/game_setup.h"
+#include "engine/input/timeline.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/wheel.h"
+#include "engine/serial/scene_file.h"
+#include "game/crane_site/orv_compact_car.h"
+#include "game/crane_site/orv_compact_crane.h"
+#include "game/crane_site/orv_compact_support.h"
+
+namespace gw::test {
+namespace {
+
+class SiteRun {
+ public:
+  explicit SiteRun(const std::string& timeline) {
+    GameOptions options;
+    options.memory_store = true;
+    engine_ = make_game_engine(options);
+    Timeline t = Timeline::parse(timeline, "test timeline");
+    t.check_names();
+    player_ = std::make_unique<TimelinePlayer>(std::move(t));
+    engine_->load_scene_now("insaat");
+    player_->install(*engine_);
+  }
+  static std::string file(const std::string& name) {
+    std::ifstream in(asset_dir() / "timelines" / name);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  void until(double seconds) {
+    while (engine_->time().time < seconds - 1e-6) {
+      engine_->frame(1.0f / 60);
+      ASSERT_EQ(player_->failed(), "");
+    }
+  }
+  template <class T>
+  T& get(const char* path) {
+    auto* t = dynamic_cast<T*>(find_component_path(*engine_, path));
+    if (!t) throw std::runtime_error(std::string("nothing at ") + path);
+    return *t;
+  }
+  Node& node(const char* path) { return *engine_->find_path(path); }
+  Engine& engine() { return *engine_; }
+
+ private:
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<TimelinePlayer> player_;
+};
+
+constexpr const char* kCrane = "Carrier#OrvCompactCrane";
+constexpr const char* kSupport = "Carrier#OrvCompactSupport";
+
+TEST(InsaatDemo, the_crane_demo_works_every_part_and_ends_home_and_off) {
+  SiteRun run(SiteRun::file("crane-demo.txt"));
+  auto& crane = run.get<OrvCompactCrane>(kCrane);
+  auto& support = run.get<OrvCompactSupport>(kSupport);
+  auto& car = run.get<OrvCompactCar>("Carrier#OrvCompactCar");
+  auto& info = run.get<UiText>("canvasCompact/InfoText#UiText");
+  auto& light = run.get<LightSource>("Carrier/Crane/RotCrane/WorkLightL#LightSource");
+  run.until(0.9);
+  EXPECT_TRUE(crane.onCraneCom_Bool);
+  EXPECT_FALSE(car.powerCarBool);
+  EXPECT_FALSE(light.enabled()) << "powered at 0.5, lights due at 1.0";
+  run.until(1.05);
+  EXPECT_TRUE(light.enabled());
+  run.until(7.0);
+  EXPECT_EQ(info.text, "LIFT THE CABIN BEFORE TURNING THE CRANE");
+  EXPECT_NEAR(support.disFloat_FL, 1.4f, 1e-4f);
+  EXPECT_EQ(support.supportDetBR->parent(), support.pointLiftBR.get()) << "pads laid";
+  run.until(8.0);
+  EXPECT_EQ(info.text, "");
+  run.until(13.6);
+  EXPECT_EQ(run.get<UiText>("canvasCompact/SlewText#UiText").text, "NO");
+  EXPECT_NEAR(run.get<UiImage>("canvasCompact/SlewDial#UiImage").screen_angle(), -36, 0.5f);
+  run.until(21.6);
+  EXPECT_GT(crane.arrowUp_Float, 29.0f);
+  EXPECT_GT(crane.displayArrow, 40.0f);
+  EXPECT_GT(crane.disArrowInt, 15);
+  EXPECT_FLOAT_EQ(crane.arrow1->local_position().z, 4.75f);
+  EXPECT_GT(crane.arrow2->local_position().z, 1.0f);
+  run.until(25.1);
+  EXPECT_EQ(run.get<UiText>("canvasCompact/SlewText#UiText").text, "CENTER");
+  run.until(41.5);
+  EXPECT_EQ(info.text, "REMOVE THE STAND UNDER THE SUPPORT");
+  run.until(46);
+  EXPECT_FALSE(crane.onCraneCom_Bool);
+  EXPECT_TRUE(car.powerCarBool);
+  EXPECT_EQ(crane.disArrowInt, 0);
+  EXPECT_EQ(crane.displayArrow, 0);
+  EXPECT_EQ(crane.arrowUp_Float, 0);
+  EXPECT_EQ(support.supportDetFL->parent(), support.pointCraneFL.get()) << "pads stowed";
+  EXPECT_NEAR(support.supportFL->local_position().x, -0.55f, 1e-5f);
+  EXPECT_LT(glm::length(car.rigCrane->velocity()), 0.05f);
+}
+
+TEST(InsaatDemo, powering_the_crane_while_the_carrier_rolls_stops_it_and_holds_it) {
+  SiteRun run(
+      "0.0 call SiteMenu#MenuSceneSym.OnClick_Crane_Compact\n0.0 axis Vertical 1\n"
+      "2.0 call Carrier#OrvCompactCrane.sistemgel\n");
+  auto& car = run.get<OrvCompactCar>("Carrier#OrvCompactCar");
+  run.until(2.0);
+  ASSERT_GT(glm::length(car.rigCrane->velocity()), 2.0f);
+  run.until(6.0);
+  EXPECT_LT(glm::length(car.rigCrane->velocity()), 0.05f);
+  EXPECT_EQ(car.wColL1->motor_torque, 0);
+  EXPECT_EQ(car.wColR3->brake_torque, car.maxBrace);
+}
+
+TEST(InsaatDemo, the_on_screen_controls_work_the_crane_and_escape_goes_back_to_the_menu) {
+  SiteRun run(
+      "0.1 button MenuCanvas/CraneCompact click\n"
+      "0.2 button canvasCompact/Power click\n"
+      "0.5 button canvasCompact/CabinUp press\n"
+      "2.0 button canvasCompact/CabinUp release\n"
+      "2.1 button canvasCompact/Hook click\n"
+      "2.5 joystick vincana 1 0\n"
+      "3.5 joystick vincana 0 0\n"
+      "3.6 button canvasCompact/SelectFL click\n"
+      "3.7 button canvasCompact/OutriggersOut press\n"
+      "4.7 button canvasCompact/OutriggersOut release\n"
+      "5.0 key tap Escape\n");
+  auto& crane = run.get<OrvCompactCrane>(kCrane);
+  auto& support = run.get<OrvCompactSupport>(kSupport);
+  run.until(2.4);
+  EXPECT_TRUE(crane.onCraneCom_Bool);
+  EXPECT_NE(crane.hookC1->get<RigidBody>(), nullptr);
+  run.until(3.6);
+  EXPECT_EQ(run.get<UiText>("canvasCompact/SlewText#UiText").text, "NO");
+  run.until(4.8);
+  EXPECT_FLOAT_EQ(support.supportFL->local_position().x, -0.55f) << "deselected";
+  EXPECT_LT(support.supportFR->local_position().x, 1.2f);
+  EXPECT_GT(support.supportFR->local_position().x, 1.0f);
+  run.until(5.2);
+  EXPECT_EQ(run.engine().active_scene_name(), "giris");
+}
+
+}  // namespace
+}  // namespace gw::test
