@@ -1,8 +1,7 @@
 #pragma once
 // The pause menu of a site (the node "SiteMenu" is the vehicle menu): its key (Escape) and its
 // button open and close the panel; the panel's buttons resume, or leave to the entry menu
-// "giris". The level selection and the statistics sit
-// on the panel.
+// "giris". The level selection and the statistics sit on the panel.
 #include "engine/input/keys.h"
 #include "engine/scene/component.h"
 #include "engine/serial/registry.h"
