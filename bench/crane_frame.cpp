@@ -17,8 +17,8 @@
 #include "engine/input/keys.h"
 #include "engine/scene/engine.h"
 #include "engine/serial/scene_file.h"
-#include "game/crane_site/orv_compact_crane.h"
 #include "game/crane_site/menu_scene_sym.h"
+#include "game/crane_site/orv_compact_crane.h"
 #include "game/crane_site/orv_compact_hook.h"
 
 namespace {

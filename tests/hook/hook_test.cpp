@@ -377,3 +377,30 @@ TEST_F(HookTest, the_stow_key_works_while_another_vehicle_is_active) {
 
 }  // namespace
 }  // namespace gw::test
+
+namespace gw::test {
+namespace {
+
+TEST_F(HookTest, the_cable_line_runs_from_the_tip_to_the_line_point_while_released) {
+  Node* cable = node("Cable", nullptr);
+  auto* line = cable->add<LineStrip>();
+  auto* c = cable->add<HookCable>();
+  c->hook = hook_;
+  c->top = tip_;
+  c->bottom = line_point_;
+  frames(1);
+  EXPECT_TRUE(line->points.empty());
+  crane_on();
+  hook_->OnHook();
+  frames(10);
+  ASSERT_EQ(line->points.size(), 2u);
+  EXPECT_LT(glm::length(line->points[0] - tip_->position()), 1e-5f);
+  EXPECT_LT(glm::length(line->points[1] - line_point_->position()), 1e-5f);
+  EXPECT_EQ(line_point_->get<LineStrip>(), nullptr);  // the line point stays free for the slings
+  hook_->OnHook();
+  frames(1);
+  EXPECT_TRUE(line->points.empty());
+}
+
+}  // namespace
+}  // namespace gw::test

@@ -167,6 +167,17 @@ TEST_F(SwitcherTest, the_menu_key_holds_the_menu_and_the_help_key_shows_the_help
   key("I", false);
   frames(1);
   EXPECT_FALSE(menu_canvas_->enabled());
+  // A caption follows its picture.
+  auto* caption = node("Caption", m.infoTruck->node().parent())->add<UiText>();
+  caption->node().add<ImageCaption>()->image = m.infoTruck;
+  frames(1);
+  EXPECT_FALSE(caption->enabled());
+  key("I", true);
+  frames(1);
+  EXPECT_TRUE(caption->enabled());
+  key("I", false);
+  frames(1);
+  EXPECT_FALSE(caption->enabled());
   EXPECT_FALSE(m.infoCraneCompact->enabled());
   EXPECT_FALSE(m.infoTruck->enabled());
   EXPECT_TRUE(m.window->enabled());

@@ -1,0 +1,178 @@
+// The cargo demo on "insaat": a load found by the hook, connected, carried to the trailer and
+// set down on its bed, where it rests as part of the trailer; the truck hitches, tows it and
+// unhitches. Also the freeze of a hitched trailer while the crane is active, and the same run
+// twice giving the same state.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/game_setup.h"
+#include "engine/input/timeline.h"
+#include "engine/physics/joints.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/steady_force.h"
+#include "engine/serial/scene_file.h"
+#include "game/crane_site/cargo.h"
+#include "game/crane_site/orv_compact_hook.h"
+#include "game/crane_site/orv_trailer.h"
+
+namespace gw::test {
+namespace {
+
+std::string demo_text() {
+  std::ifstream in(asset_dir() / "timelines" / "cargo-demo.txt");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class CargoSiteRun {
+ public:
+  explicit CargoSiteRun(const std::string& timeline) {
+    GameOptions options;
+    options.memory_store = true;
+    engine_ = make_game_engine(options);
+    Timeline t = Timeline::parse(timeline, "cargo timeline");
+    t.check_names();
+    player_ = std::make_unique<TimelinePlayer>(std::move(t));
+    engine_->load_scene_now("insaat");
+    player_->install(*engine_);
+  }
+  void until(double seconds) {
+    while (engine_->time().time < seconds - 1e-6) {
+      engine_->frame(1.0f / 60);
+      ASSERT_EQ(player_->failed(), "");
+    }
+  }
+  Node* node(const char* path) { return engine_->find_path(path); }
+  Node& load() {  // CargoA, wherever it is in the hierarchy now
+    Node* n = engine_->find_name("CargoA");
+    if (!n) throw std::runtime_error("no CargoA");
+    return *n;
+  }
+  Cargo& cargo(const char* name) {
+    Node* n = engine_->find_name(name);
+    if (!n || !n->get<Cargo>()) throw std::runtime_error(std::string("no load ") + name);
+    return *n->get<Cargo>();
+  }
+  OrvCompactHook& hook() { return *engine_->find_component<OrvCompactHook>(); }
+  OrvTrailer& trailer() { return *engine_->find_component<OrvTrailer>(); }
+  nlohmann::json dump(const char* path) { return dump_path(*engine_, path); }
+
+ private:
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<TimelinePlayer> player_;
+};
+
+bool finite(Vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+TEST(CargoSite, the_demo_carries_a_load_onto_the_trailer_which_tows_it_away) {
+  CargoSiteRun run(demo_text());
+  // Connected: the load hangs from the hook's body on a hinge about +Y, on layer 8 with its
+  // children, with the sling strip from the line point to its corners.
+  run.until(14.0);
+  Node& a = run.load();
+  ASSERT_FALSE(run.cargo("CargoA").connectedS_Bool);
+  EXPECT_EQ(a.parent(), nullptr);
+  auto* hinge = a.get<HingeJoint>();
+  ASSERT_NE(hinge, nullptr);
+  EXPECT_EQ(hinge->axis, Vec3(0, 1, 0));
+  EXPECT_EQ(hinge->connected_body(), run.hook().node().get<RigidBody>());
+  EXPECT_EQ(a.layer(), 8);
+  for (Node* child : a.children()) EXPECT_EQ(child->layer(), 8) << child->name();
+  auto* strip = run.hook().pointLineHook->get<LineStrip>();
+  ASSERT_NE(strip, nullptr);
+  ASSERT_EQ(strip->points.size(), 8u);
+  for (int i = 0; i < 8; i += 2) EXPECT_EQ(strip->points[i], strip->points[0]) << i;
+  const Cargo& c = run.cargo("CargoA");
+  EXPECT_LT(glm::distance(strip->points[1], c.pointLine1->position()), 0.2f);
+  EXPECT_LT(glm::distance(strip->points[7], c.pointLine4->position()), 0.2f);
+  // The other loads ignored the key.
+  for (const char* other : {"CargoB", "CargoC", "CargoD", "CargoE"}) {
+    EXPECT_TRUE(run.cargo(other).connectedS_Bool) << other;
+    EXPECT_EQ(run.cargo(other).node().layer(), 12) << other;
+  }
+  // Carried clear of the ground.
+  run.until(18.4);
+  EXPECT_GT(run.load().position().y, 3.5f);
+  // Released over the bed: at rest as a child of the trailer, without physics.
+  run.until(38.0);
+  Node* trailer_node = run.node("Trailer");
+  ASSERT_NE(trailer_node, nullptr);
+  EXPECT_EQ(run.load().parent(), trailer_node);
+  EXPECT_EQ(run.load().get<RigidBody>(), nullptr);
+  EXPECT_EQ(run.load().get<SteadyForce>(), nullptr);
+  EXPECT_EQ(run.load().layer(), 12);
+  const Vec3 rest = run.load().local_position();
+  // Hitched and towed: the load goes with the trailer and stays where it rests on the bed.
+  run.until(49.0);
+  EXPECT_NE(trailer_node->get<LinearJoint>(), nullptr);
+  EXPECT_FALSE(run.trailer().connected_Bool);
+  const Vec3 before = run.load().position();
+  run.until(55.0);
+  EXPECT_GT(run.load().position().z - before.z, 5.0f);
+  EXPECT_LT(glm::distance(run.load().local_position(), rest), 0.01f);
+  // Unhitched: the joint goes, the leg comes down, and the truck leaves the trailer.
+  run.until(58.5);
+  EXPECT_EQ(trailer_node->get<LinearJoint>(), nullptr);
+  EXPECT_TRUE(run.trailer().connected_Bool);
+  EXPECT_EQ(run.trailer().supoortTransform->local_position(), run.trailer().m_For);
+  // Still and finite for ten seconds.
+  const Vec3 parked = run.load().position();
+  for (int s = 1; s <= 10; ++s) {
+    run.until(58.5 + s);
+    ASSERT_TRUE(finite(run.load().position()));
+    EXPECT_LT(glm::distance(run.load().position(), parked), 0.02f) << s;
+  }
+}
+
+TEST(CargoSite, a_hitched_trailer_is_frozen_while_the_crane_is_active_and_free_again_after) {
+  std::string timeline = R"(
+0.5   button MenuCanvas/Truck click
+2.5   key tap J
+4.0   key down W
+5.0   key up W
+6.0   button MenuCanvas/CraneCompact click
+10.0  button MenuCanvas/Truck click
+)";
+  CargoSiteRun run(timeline);
+  run.until(5.5);
+  auto* body = run.node("Trailer")->get<RigidBody>();
+  ASSERT_NE(run.node("Trailer")->get<LinearJoint>(), nullptr);
+  EXPECT_FALSE(body->is_kinematic());
+  run.until(7.4);  // the truck's canvas still on during the stop sound
+  EXPECT_FALSE(body->is_kinematic());
+  run.until(7.7);  // the crane is active
+  EXPECT_TRUE(body->is_kinematic());
+  // The key does nothing while the crane is active.
+  run.until(9.0);
+  EXPECT_NE(run.node("Trailer")->get<LinearJoint>(), nullptr);
+  run.until(11.7);  // the truck again
+  EXPECT_FALSE(body->is_kinematic());
+}
+
+TEST(CargoSite, the_same_demo_twice_gives_the_same_state) {
+  const std::string text = demo_text();
+  nlohmann::json first, second;
+  {
+    CargoSiteRun run(text);
+    run.until(45.0);
+    first = {run.dump("Trailer/CargoA"), run.dump("Trailer"), run.dump("Truck"),
+             run.dump("Carrier/Hook")};
+  }
+  {
+    CargoSiteRun run(text);
+    run.until(45.0);
+    second = {run.dump("Trailer/CargoA"), run.dump("Trailer"), run.dump("Truck"),
+              run.dump("Carrier/Hook")};
+  }
+  EXPECT_EQ(first, second);
+}
+
+}  // namespace
+}  // namespace gw::test
