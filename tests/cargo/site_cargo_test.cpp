@@ -131,6 +131,24 @@ TEST(CargoSite, the_demo_carries_a_load_onto_the_trailer_which_tows_it_away) {
   }
 }
 
+TEST(CargoSite, the_connect_and_release_buttons_reach_only_the_load_under_the_hook) {
+  std::string text = demo_text();
+  const std::string key = "13.2  key tap E";
+  ASSERT_NE(text.find(key), std::string::npos);
+  text.replace(text.find(key), key.size(), "13.2  button canvasCompact/Connect click");
+  const std::string release = "36.0  key tap E";
+  ASSERT_NE(text.find(release), std::string::npos);
+  text.replace(text.find(release), release.size(), "36.0  button canvasCompact/Unhook click");
+  CargoSiteRun run(text);
+  run.until(14.0);
+  EXPECT_FALSE(run.cargo("CargoA").connectedS_Bool);
+  for (const char* other : {"CargoB", "CargoC", "CargoD", "CargoE"})
+    EXPECT_TRUE(run.cargo(other).connectedS_Bool) << other;
+  run.until(38.0);
+  EXPECT_TRUE(run.cargo("CargoA").connectedS_Bool);
+  EXPECT_EQ(run.load().parent(), run.node("Trailer"));
+}
+
 TEST(CargoSite, a_hitched_trailer_is_frozen_while_the_crane_is_active_and_free_again_after) {
   std::string timeline = R"(
 0.5   button MenuCanvas/Truck click
@@ -161,13 +179,13 @@ TEST(CargoSite, the_same_demo_twice_gives_the_same_state) {
   nlohmann::json first, second;
   {
     CargoSiteRun run(text);
-    run.until(45.0);
+    run.until(52.5);  // towing: the truck, the trailer and the load moving
     first = {run.dump("Trailer/CargoA"), run.dump("Trailer"), run.dump("Truck"),
              run.dump("Carrier/Hook")};
   }
   {
     CargoSiteRun run(text);
-    run.until(45.0);
+    run.until(52.5);  // towing: the truck, the trailer and the load moving
     second = {run.dump("Trailer/CargoA"), run.dump("Trailer"), run.dump("Truck"),
               run.dump("Carrier/Hook")};
   }

@@ -93,6 +93,24 @@ TEST_F(HitchTest, the_key_does_nothing_unless_the_truck_is_the_active_vehicle) {
   EXPECT_FALSE(t().connected_Bool);
 }
 
+TEST_F(HitchTest, the_hitch_button_acts_as_the_key_and_a_sleeping_trailer_ignores_it) {
+  // Not woken by the probe: the press is dropped, not kept for later.
+  t().set_enabled(false);
+  t().hitch_button();
+  t().set_enabled(true);
+  frames(1);
+  EXPECT_EQ(trailer_.joint(), nullptr);
+  // Woken: one press hitches, the next unhitches.
+  t().hitch_button();
+  frames(1);
+  EXPECT_NE(trailer_.joint(), nullptr);
+  frames(1);
+  EXPECT_NE(trailer_.joint(), nullptr);  // one press, one hitch
+  t().hitch_button();
+  frames(1);
+  EXPECT_EQ(trailer_.joint(), nullptr);
+}
+
 TEST_F(HitchTest, unhitching_removes_the_joint_and_the_trailer_is_ready_again_after_the_delay) {
   tap("C");
   frames(60);
