@@ -13,9 +13,11 @@
 
 #include "app/game_setup.h"
 #include "bench/alloc_counter.h"
+#include "engine/input/input.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/node.h"
 #include "engine/store/save_store.h"
+#include "game/crane_site/menu_scene_sym.h"
 #include "game/shell/level_loader.h"
 #include "game/shell/success.h"
 
@@ -118,6 +120,14 @@ void BM_FourLoadLevelFrame(benchmark::State& state) {
   engine->load_scene_now(kScene);
   engine->store().set("TruckLevelID", level_with_loads(*engine, 4));
   engine->load_scene_now(kScene);
+  // The crane chosen and powered, the hook released, the crane slewing: the site at work.
+  if (auto* menu = engine->find_component<gw::MenuSceneSym>()) menu->OnClick_Crane_Compact();
+  for (int i = 0; i < 120; ++i) engine->frame(kDt);
+  engine->input().press_key_for_one_frame(gw::keys::named("P"));
+  engine->frame(kDt);
+  engine->input().press_key_for_one_frame(gw::keys::named("H"));
+  engine->frame(kDt);
+  engine->input().set_joystick("vincana", gw::Vec2(0.8f, 0));
   for (int i = 0; i < 600; ++i) engine->frame(kDt);
   measure(
       state, "us", 1e6, [&](benchmark::State&) { engine->frame(kDt); }, [] {});

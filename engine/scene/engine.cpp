@@ -233,13 +233,11 @@ void Engine::component_added(Component& c) {
   if (!s) return;
   s->register_component(&c);
   if (!s->entered() || !c.node().active_in_hierarchy()) return;
-  {
-    // A creation callback that destroys its own node (a duplicate that removes itself) must not
-    // free it while it is still being created.
-    DestroyDeferral defer(defer_destroys_);
-    create_and_enable(c);
-  }
-  carry_out_deferred_destroys();
+  // A creation callback that destroys its own node (a duplicate that removes itself) must not
+  // free it while it is being created, nor before the caller of add() has its pointer back: the
+  // destroy waits for step 10 of the next frame (or the end of the next scene entry).
+  DestroyDeferral defer(defer_destroys_);
+  create_and_enable(c);
 }
 
 void Engine::adopt_subtree(Node& root, Scene& scene) {

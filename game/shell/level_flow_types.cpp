@@ -2,7 +2,7 @@
 #include "engine/serial/registry.h"
 #include "game/shell/level_loader.h"
 #include "game/shell/level_selection.h"
-#include "game/shell/site_menu.h"
+#include "game/shell/pause_menu.h"
 #include "game/shell/statistics.h"
 #include "game/shell/success.h"
 #include "game/shell/timer.h"
@@ -15,7 +15,7 @@ void register_level_flow_types(Registry& r) {
   r.add<Success>("Success");
   r.add<Statistics>("Statistics");
   r.add<LevelSelection>("LevelSelection");
-  r.add<SiteMenu>("SiteMenu");
+  r.add<PauseMenu>("PauseMenu");
 }
 
 }  // namespace gw

@@ -115,7 +115,7 @@ TEST(InsaatDemo, powering_the_crane_while_the_carrier_rolls_stops_it_and_holds_i
   EXPECT_EQ(car.wColR3->brake_torque, car.maxBrace);
 }
 
-TEST(InsaatDemo, the_on_screen_controls_work_the_crane_and_escape_goes_back_to_the_menu) {
+TEST(InsaatDemo, the_on_screen_controls_work_the_crane_and_escape_leads_back_to_the_menu) {
   SiteRun run(
       "0.1 button MenuCanvas/CraneCompact click\n"
       "0.2 button canvasCompact/Power click\n"
@@ -127,7 +127,8 @@ TEST(InsaatDemo, the_on_screen_controls_work_the_crane_and_escape_goes_back_to_t
       "3.6 button canvasCompact/SelectFL click\n"
       "3.7 button canvasCompact/OutriggersOut press\n"
       "4.7 button canvasCompact/OutriggersOut release\n"
-      "5.0 key tap Escape\n");
+      "5.0 key tap Escape\n"
+      "5.5 button PauseMenu/Panel/ToMenu click\n");
   auto& crane = run.get<OrvCompactCrane>(kCrane);
   auto& support = run.get<OrvCompactSupport>(kSupport);
   run.until(2.4);
@@ -139,7 +140,9 @@ TEST(InsaatDemo, the_on_screen_controls_work_the_crane_and_escape_goes_back_to_t
   EXPECT_FLOAT_EQ(support.supportFL->local_position().x, -0.55f) << "deselected";
   EXPECT_LT(support.supportFR->local_position().x, 1.2f);
   EXPECT_GT(support.supportFR->local_position().x, 1.0f);
-  run.until(5.2);
+  run.until(5.2);  // Escape opens the pause menu; its Main menu button goes back
+  EXPECT_TRUE(run.engine().find_path("PauseMenu/Panel")->active_self());
+  run.until(5.8);
   EXPECT_EQ(run.engine().active_scene_name(), "giris");
 }
 

@@ -1,14 +1,14 @@
 #pragma once
-// The pause menu of a site: its key (Escape) and its button open and close the panel; the panel's
-// buttons resume, or leave to the entry menu "giris". The level selection and the statistics sit
-// on the panel.
+// The pause menu of a site (the node "SiteMenu" is the vehicle menu): its key (Escape) and its
+// button open and close the panel; the panel's buttons resume, or leave to the entry menu
+// "giris". The level selection and the statistics sit on the panel.
 #include "engine/input/keys.h"
 #include "engine/scene/component.h"
 #include "engine/serial/registry.h"
 
 namespace gw {
 
-class SiteMenu : public Component {
+class PauseMenu : public Component {
  public:
   Ref<Node> panel;  // the menu panel, hidden while playing
   Key menuKey;      // toggles the panel (Escape in the scenes)
@@ -19,7 +19,7 @@ class SiteMenu : public Component {
   void Close();
   void ToMenu();
 
-  static void describe(TypeBuilder<SiteMenu>& t);
+  static void describe(TypeBuilder<PauseMenu>& t);
 };
 
 }  // namespace gw

@@ -1,0 +1,121 @@
+// The play-throughs end to end: assets/timelines/site-level-1.txt wins level 1 of "insaat" and
+// site-1-level-1.txt that of "insaat 1" from a fresh store with the crane, Continue shows level 2
+// and the report says so; the stored progress survives a restart; both sites start on their own
+// with their first level reported.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+class SitePlaythrough : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ =
+        fs::temp_directory_path() / ("gw-site-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    store_ = (dir_ / "store").string();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  static std::string read_file(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  Result run(const std::string& args) {
+    const fs::path out = dir_ / "out.txt", err = dir_ / "err.txt";
+    const std::string cmd =
+        std::string(GW_BINARY) + " " + args + " >" + out.string() + " 2>" + err.string();
+    const int raw = std::system(cmd.c_str());
+    Result r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = read_file(out);
+    r.err = read_file(err);
+    return r;
+  }
+  nlohmann::json store_dump() {
+    Result r = run("store --store '" + store_ + "' dump");
+    EXPECT_EQ(r.status, 0) << r.err;
+    return nlohmann::json::parse(r.out);
+  }
+  static std::string asset(const std::string& rel) {
+    return (fs::path(GW_TEST_DATA).parent_path().parent_path() / "assets" / rel).string();
+  }
+
+  fs::path dir_;
+  std::string store_;
+};
+
+TEST_F(SitePlaythrough, the_timelines_win_level_one_and_continue_shows_level_two) {
+  struct Case {
+    const char* scene;  // quoted for the shell
+    const char* name;
+    const char* timeline;
+  };
+  for (const Case& c : {Case{"insaat", "insaat", "timelines/site-level-1.txt"},
+                        Case{"'insaat 1'", "insaat 1", "timelines/site-1-level-1.txt"}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(store_);
+    const Result r = run(std::string("run ") + c.scene + " --timeline " + asset(c.timeline) +
+                         " --store '" + store_ + "' --report");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::string site = std::string("\"") + c.name + "\"";
+    EXPECT_NE(r.out.find("level 1 of " + site), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("level 1 won in "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("then level 2 of " + site + " was shown"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Kargo Bırakıldı1\nLevel Tamamlandı\n"), std::string::npos) << r.out;
+    // One complete report, between the two starts.
+    std::ifstream in(fs::path(store_) / "analytics.jsonl");
+    std::vector<std::string> events;
+    for (std::string line; std::getline(in, line);) {
+      const nlohmann::json j = nlohmann::json::parse(line);
+      events.push_back(j["status"].get<std::string>() + " " + j["progression"].get<std::string>());
+    }
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"start level 1", "complete level 1", "start level 2"}));
+    const nlohmann::json stored = store_dump();
+    EXPECT_EQ(stored["TruckLevelID"], 1);
+    EXPECT_EQ(stored["TruckLevelNum"], 1);
+    EXPECT_EQ(stored["Star1"], 3);
+
+    // Restarted: the site shows level 2.
+    const Result again = run(std::string("run ") + c.scene + " --frames 3 --store '" + store_ +
+                             "' --dump LevelFlow#LevelLoader");
+    ASSERT_EQ(again.status, 0) << again.err;
+    const auto json = nlohmann::json::parse(again.out.substr(again.out.find("{\n")));
+    EXPECT_EQ(json["LevelFlow#LevelLoader"]["shown"], 1);
+  }
+}
+
+TEST_F(SitePlaythrough, each_site_alone_shows_its_first_level_and_reports_its_start) {
+  for (const char* scene : {"insaat", "'insaat 1'"}) {
+    SCOPED_TRACE(scene);
+    fs::remove_all(store_);
+    const Result r = run(std::string("run ") + scene + " --frames 3 --store '" + store_ +
+                         "' --report --dump LevelFlow#LevelLoader");
+    EXPECT_EQ(r.status, 1) << r.err;  // not won in three frames
+    EXPECT_NE(r.out.find("level 1 not won"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("start \"level 1\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"shown\": 0"), std::string::npos) << r.out;
+  }
+}
+
+}  // namespace
