@@ -36,7 +36,7 @@ class AnimateIt : public Component {
   float startTimeFrame = 0;  // set, never read
   int deltaSign = 0;         // current picture number
   int totalSign = 16;        // pictures cycled
-  bool warned_ = false;
+  bool warned_duration_ = false, warned_count_ = false;
 };
 
 class AnimateIt2 : public Component {
@@ -60,7 +60,7 @@ class AnimateIt2 : public Component {
   int totalSign = 24;  // so CCTV_04 (24) is never reached
   int deltaFrame = 0;  // current frame number
   int totalFrame = 12;
-  bool warned_ = false;
+  bool warned_duration_ = false, warned_count_ = false;
 };
 
 }  // namespace gw

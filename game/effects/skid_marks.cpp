@@ -29,6 +29,10 @@ void SkidMarks::on_frame() {
     on_road = hit.collider && hit.collider->node().compare_tag("Road");
   }
   if (debug) log().info("SkidMarks: sideways slip " + std::to_string(slip));
+  apply_slip(slip, on_road);
+}
+
+void SkidMarks::apply_slip(float slip, bool on_road) {
   const float s = std::abs(slip);
   if (s > onSlip) {
     // 2. A skid runs: its marks follow this object in world space.

@@ -30,6 +30,9 @@ class SkidMarks : public Component {
 
   void on_start() override;
   void on_frame() override;
+  // Steps 2-4 of the frame step for a measured sideways slip; `on_road`: the ground is tagged
+  // "Road". The frame step calls it with the wheel's contact.
+  void apply_slip(float sideways_slip, bool on_road);
 
   // For tests and benchmarks: marks made so far (at most poolSize).
   std::size_t mark_count() const { return pool_.size(); }
