@@ -92,16 +92,17 @@ void TrailRenderer::on_after_frame() {
     return;
   }
   // The newest point follows the node until it is min_distance from the one before it; then it
-  // stays and a new one follows.
+  // stays and the next movement lays a new one.
   Point& last = ring_[(first_ + count_ - 1) % ring_.size()];
+  const bool moved = glm::length(at - last.position) > 1e-6f;
   if (count_ == 1) {
-    if (glm::length(at - last.position) >= std::max(min_distance, 1e-4f)) add(at, now);
+    if (moved) add(at, now);
     return;
   }
   const Point& before = ring_[(first_ + count_ - 2) % ring_.size()];
   if (glm::length(last.position - before.position) >= std::max(min_distance, 1e-4f)) {
-    if (glm::length(at - last.position) > 1e-6f) add(at, now);
-  } else {
+    if (moved) add(at, now);
+  } else if (moved) {
     last = {at, now};
   }
 }

@@ -37,6 +37,8 @@ class SkidMarks : public Component {
   // For tests and benchmarks: marks made so far (at most poolSize).
   std::size_t mark_count() const { return pool_.size(); }
   bool skidding() const { return skiding; }
+  Node* current_skid() const { return skid.get(); }
+  Node* current_road() const { return road.get(); }
 
   static void describe(TypeBuilder<SkidMarks>& t);
 

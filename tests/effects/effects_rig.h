@@ -36,6 +36,13 @@ struct EffectsRig {
     engine = make_game_engine(options);
     scene = &engine->enter_scene(std::make_unique<Scene>("effects-test"));
   }
+  // A scene from scene-file text (templates, components with their fields).
+  explicit EffectsRig(const std::string& json) {
+    GameOptions options;
+    options.memory_store = true;
+    engine = make_game_engine(options);
+    scene = &engine->enter_scene(load_scene_json(*engine, "effects-test", json, "test"));
+  }
   Node* node(const std::string& name, Node* parent = nullptr, Vec3 at = Vec3(0)) {
     Node* n = scene->create_node(name, parent);
     n->set_local_position(at);
