@@ -40,7 +40,8 @@ bool write_image(png_structp png, png_infop info, const std::uint8_t* rgb, int w
   png_write_info(png, info);
   const std::size_t stride = static_cast<std::size_t>(width) * 3;
   for (int y = 0; y < height; ++y)
-    rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(rgb + static_cast<std::size_t>(y) * stride);
+    rows[static_cast<std::size_t>(y)] =
+        const_cast<png_bytep>(rgb + static_cast<std::size_t>(y) * stride);
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);
   return true;
@@ -76,17 +77,15 @@ bool encode(const std::uint8_t* rgb, int width, int height, std::string& error, 
 std::vector<std::uint8_t> encode_png_rgb(const std::uint8_t* rgb, int width, int height) {
   std::vector<std::uint8_t> out;
   std::string error;
-  if (!encode(rgb, width, height, error, [&](png_structp png) {
-        png_set_write_fn(png, &out, append, no_flush);
-      }))
+  if (!encode(rgb, width, height, error,
+              [&](png_structp png) { png_set_write_fn(png, &out, append, no_flush); }))
     out.clear();
   return out;
 }
 
 bool write_png_rgb(const std::string& path, const std::uint8_t* rgb, int width, int height,
                    std::string& error) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
-                                                        std::fclose);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
   if (!file) {
     error = "cannot write \"" + path + "\": " + std::strerror(errno);
     return false;

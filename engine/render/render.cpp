@@ -152,11 +152,11 @@ static bool parse_hex_colour(std::string_view s, Color& out) {
 // "pattern:tiles:#a:#b"; false when the name is not of that form or a part is bad.
 static bool parse_pattern_name(std::string_view name, Texture& t) {
   static constexpr std::pair<std::string_view, Texture::Pattern> kPatterns[] = {
-      {"solid", Texture::Pattern::Solid},       {"checker", Texture::Pattern::Checker},
-      {"stripes", Texture::Pattern::Stripes},   {"diagonal", Texture::Pattern::Diagonal},
-      {"rings", Texture::Pattern::Rings},       {"cross", Texture::Pattern::Cross},
+      {"solid", Texture::Pattern::Solid},         {"checker", Texture::Pattern::Checker},
+      {"stripes", Texture::Pattern::Stripes},     {"diagonal", Texture::Pattern::Diagonal},
+      {"rings", Texture::Pattern::Rings},         {"cross", Texture::Pattern::Cross},
       {"crosshair", Texture::Pattern::Crosshair}, {"border", Texture::Pattern::Border},
-      {"lines", Texture::Pattern::Lines},       {"dots", Texture::Pattern::Dots}};
+      {"lines", Texture::Pattern::Lines},         {"dots", Texture::Pattern::Dots}};
   std::string_view parts[4];
   std::size_t n = 0, from = 0;
   while (n < 4) {

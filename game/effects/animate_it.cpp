@@ -53,7 +53,8 @@ void AnimateIt::on_start() {
 
 void AnimateIt::on_frame() {
   // 1. The colour clock.
-  const float s = advance_clock(t, engine().time().delta_time, duration, warned_duration_, "AnimateIt");
+  const float s =
+      advance_clock(t, engine().time().delta_time, duration, warned_duration_, "AnimateIt");
   // 2. The colour of this point of the three segments.
   Color c;
   if (s <= 1)
@@ -103,7 +104,8 @@ void AnimateIt2::on_start() {
 
 void AnimateIt2::on_frame() {
   // 1. The colour clock.
-  const float s = advance_clock(t, engine().time().delta_time, duration, warned_duration_, "AnimateIt2");
+  const float s =
+      advance_clock(t, engine().time().delta_time, duration, warned_duration_, "AnimateIt2");
   if (!hs) return;
   // 2. The sign runs forward through the gradients, the frame backward.
   if (s <= 1) {

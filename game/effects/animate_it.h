@@ -42,10 +42,10 @@ class AnimateIt : public Component {
 class AnimateIt2 : public Component {
  public:
   ColorGradient gradient1, gradient2, gradient3;
-  float changeSign = 1;   // seconds between sign steps
+  float changeSign = 1;      // seconds between sign steps
   float changeFrame = 1.5f;  // seconds between frame steps
-  Ref<HoloSign> hs;       // the sign driven
-  float duration = 10;    // seconds per gradient segment
+  Ref<HoloSign> hs;          // the sign driven
+  float duration = 10;       // seconds per gradient segment
 
   void on_start() override;
   void on_frame() override;

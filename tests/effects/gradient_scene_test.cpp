@@ -18,10 +18,14 @@ TEST(ColorGradient, BlendsBetweenKeysAndHoldsItsEnds) {
     float t;
     Color expected;
   };
-  const std::vector<Case> cases = {{0, {1, 0, 0, 1}},        {0.25f, {1, 0, 0, 1}},
-                                   {0.375f, {0.5f, 0.5f, 0, 0.75f}}, {0.5f, {0, 1, 0, 0.5f}},
-                                   {0.75f, {0, 0.5f, 0.5f, 0.25f}}, {1, {0, 0, 1, 0}},
-                                   {2, {0, 0, 1, 0}},         {-1, {1, 0, 0, 1}}};
+  const std::vector<Case> cases = {{0, {1, 0, 0, 1}},
+                                   {0.25f, {1, 0, 0, 1}},
+                                   {0.375f, {0.5f, 0.5f, 0, 0.75f}},
+                                   {0.5f, {0, 1, 0, 0.5f}},
+                                   {0.75f, {0, 0.5f, 0.5f, 0.25f}},
+                                   {1, {0, 0, 1, 0}},
+                                   {2, {0, 0, 1, 0}},
+                                   {-1, {1, 0, 0, 1}}};
   for (const Case& c : cases) {
     const Color v = g.evaluate(c.t);
     EXPECT_NEAR(v.r, c.expected.r, 1e-6f) << c.t;
@@ -40,7 +44,8 @@ TEST(ColorGradient, SceneFilesWriteItAsTimeColourPairsAndBadOnesAreRefused) {
   ASSERT_NE(a, nullptr);
   EXPECT_NEAR(a->gradient1.evaluate(0.5f).r, 0.5f, 1e-6f);
   EXPECT_NEAR(a->gradient1.evaluate(0.5f).a, 0.75f, 1e-6f);
-  EXPECT_EQ(state(*a, "gradient1"), nlohmann::json::parse(R"([[0, [1, 0, 0, 1]], [1, [0, 0, 1, 0.5]]])"));
+  EXPECT_EQ(state(*a, "gradient1"),
+            nlohmann::json::parse(R"([[0, [1, 0, 0, 1]], [1, [0, 0, 1, 0.5]]])"));
 
   struct Bad {
     const char* value;
@@ -53,8 +58,10 @@ TEST(ColorGradient, SceneFilesWriteItAsTimeColourPairsAndBadOnesAreRefused) {
                                 {R"([[0, "blue"]])", "key 0"},
                                 {R"([[0]])", "expected [time, colour]"}};
   for (const Bad& b : bad) {
-    const std::string text = std::string(R"({"nodes": [{"name": "A", "components": [{"type": "AnimateIt", "gradient1": )") +
-                             b.value + "}]}]}";
+    const std::string text =
+        std::string(
+            R"({"nodes": [{"name": "A", "components": [{"type": "AnimateIt", "gradient1": )") +
+        b.value + "}]}]}";
     GameOptions options;
     options.memory_store = true;
     auto engine = make_game_engine(options);

@@ -230,12 +230,12 @@ TEST(AnimateIt, ColourRunsThroughTheThreeGradientsInTurn) {
   };
   // s is taken before the clock advances: frame n shows s = (n - 1) / 4.
   const std::vector<Case> cases = {
-      {1, {0, 0, 0, 1}},           // s = 0: gradient1 at 0
-      {3, {0.75f, 0, 0, 1}},       // s = 0.75
-      {1, {1, 0, 0, 1}},           // s = 1: still gradient1 (s <= 1)
-      {1, {0, 0.25f, 0, 1}},       // s = 1.25: gradient2 at 0.25
-      {4, {0, 0, 0.25f, 1}},       // s = 2.25: gradient3 at 0.25
-      {3, {0, 0, 0, 1}},           // s = 3 mod 3 = 0
+      {1, {0, 0, 0, 1}},      // s = 0: gradient1 at 0
+      {3, {0.75f, 0, 0, 1}},  // s = 0.75
+      {1, {1, 0, 0, 1}},      // s = 1: still gradient1 (s <= 1)
+      {1, {0, 0.25f, 0, 1}},  // s = 1.25: gradient2 at 0.25
+      {4, {0, 0, 0.25f, 1}},  // s = 2.25: gradient3 at 0.25
+      {3, {0, 0, 0, 1}},      // s = 3 mod 3 = 0
   };
   for (const Case& c : cases) {
     r.frames(c.frames);

@@ -54,7 +54,7 @@ TEST(SkidMarks, ASkidStartsAboveOnSlipAndEndsAtOffSlipOrBelow) {
     std::size_t marks;
   };
   // Between the thresholds nothing changes, either way; the sign of the slip does not matter.
-  const std::vector<Step> steps = {{0.05f, false, 0}, {0.07f, false, 0}, {0.08f, true, 1},
+  const std::vector<Step> steps = {{0.05f, false, 0}, {0.07f, false, 0},  {0.08f, true, 1},
                                    {0.05f, true, 1},  {0.0101f, true, 1}, {0.01f, false, 1},
                                    {0.05f, false, 1}, {-0.08f, true, 2},  {-0.005f, false, 2}};
   SkidRig r;

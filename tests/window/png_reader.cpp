@@ -8,7 +8,6 @@
 
 namespace gw {
 
-
 bool decode_png_rgb(const std::vector<std::uint8_t>& f, RgbImage& out, std::string& error) {
   // libpng checks the signature, every chunk's CRC and the image data.
   png_image image{};
