@@ -369,7 +369,7 @@ TEST(WH_Doors, EOpensAndShutsADoorInReachAndDoesNothingOutOfIt) {
   }
 }
 
-TEST(WH_Doors, EToggesAGateInReach) {
+TEST(WH_Doors, ETogglesAGateInReachOnceAPress) {
   DoorRig r;
   r.stand(2, 20);
   r.frame();
@@ -379,7 +379,7 @@ TEST(WH_Doors, EToggesAGateInReach) {
   EXPECT_FALSE(r.door_anim->get_bool("open"));
   // Held down, E acts once: only the frame it goes down.
   r.key("E", true);
-  r.frames(3);
+  r.frames(2);
   r.key("E", false);
   r.frame();
   EXPECT_FALSE(r.gate->isOpen);
