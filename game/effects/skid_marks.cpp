@@ -16,18 +16,22 @@ namespace gw {
 void SkidMarks::on_start() {
   poolSize = std::clamp(poolSize, 1, 256);
   // The whole pool now, hidden: copies made active first so that their trails make their rings,
-  // then put away.
+  // then put away. They are made as roots of the scene and then moved under this object, so that
+  // both lists have room for all of them before a skid moves marks between them.
   pool_.resize(static_cast<std::size_t>(poolSize));
   for (Mark& m : pool_) {
     m.skid = make(skidMarkPrefab);
     if (!roadFX.empty()) m.road = make(roadFX);
   }
+  for (Mark& m : pool_)
+    for (Ref<Node>* n : {&m.skid, &m.road})
+      if (*n) (*n)->set_parent(&node(), true);
 }
 
 Node* SkidMarks::make(const std::string& template_name) {
   Scene* scene = node().scene();
-  Node* n = scene ? scene->instantiate(template_name, node().position(), node().rotation(), &node())
-                  : nullptr;
+  Node* n =
+      scene ? scene->instantiate(template_name, node().position(), node().rotation()) : nullptr;
   if (!n) return nullptr;
   n->set_name("skid");
   n->set_active(false);
