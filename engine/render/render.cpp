@@ -187,6 +187,12 @@ static bool parse_pattern_name(std::string_view name, Texture& t) {
   return true;
 }
 
+bool valid_texture_name(std::string_view name) {
+  if (name.find(':') == std::string_view::npos) return true;
+  Texture t;
+  return parse_pattern_name(name, t);
+}
+
 TextureRef texture_named(std::string_view name) {
   static std::map<std::string, TextureRef, std::less<>> cache;
   auto it = cache.find(name);

@@ -77,6 +77,30 @@ TEST(ColorGradient, SceneFilesWriteItAsTimeColourPairsAndBadOnesAreRefused) {
   }
 }
 
+TEST(GeneratedTextures, ANameOfThePatternFormThatDoesNotParseIsRefused) {
+  for (const char* name :
+       {"diagnal:6:#FFD000FF:#202020FF", "stripes:0", "stripes:65", "rings:4:#FFF", "cross:x"}) {
+    const std::string text = std::string(R"({"nodes": [{"name": "A", "components": [{"type": )"
+                                         R"("WH_Doors", "crosshair_Default": ")") +
+                             name + "\"}]}]}";
+    GameOptions options;
+    options.memory_store = true;
+    auto engine = make_game_engine(options);
+    try {
+      load_scene_json(*engine, "bad", text, "bad.json");
+      ADD_FAILURE() << "accepted " << name;
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find("crosshair_Default"), std::string::npos) << e.what();
+    }
+  }
+  const Texture& ok = *texture_named("dots:4:#FF0000FF:#00000000");
+  EXPECT_EQ(ok.pattern, Texture::Pattern::Dots);
+  EXPECT_EQ(ok.tiles, 4);
+  EXPECT_EQ(ok.color_a, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(ok.color_b, (Color{0, 0, 0, 0}));
+  EXPECT_NE(texture_named("stripes:8"), texture_named("stripes:9")) << "one texture per name";
+}
+
 TEST(EffectsScene, TheDemoShowsEveryEffect) {
   GameOptions options;
   options.memory_store = true;
