@@ -231,6 +231,12 @@ TEST_F(HookTest, a_button_press_winds_one_step_and_the_joystick_winds_past_its_d
     frames(10);
     EXPECT_NEAR(limit(), 1 + c.change, 1e-4f) << c.h;
   }
+  // Winding up by flag stops at a cable length of exactly 0 (the test comes before the step).
+  input().set_joystick("vincyan", Vec2(-1, 0));
+  frames(1);
+  set_field(*hook_, "limitHookG", 0.0f);
+  frames(10);
+  EXPECT_EQ(limit(), 0.0f);
   // With another vehicle active the joystick does nothing.
   input().set_joystick("vincyan", Vec2(1, 0));
   hook_->blockRay_Bool = false;
