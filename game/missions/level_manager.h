@@ -17,6 +17,7 @@
 #include "engine/scene/component.h"
 #include "engine/serial/registry.h"
 #include "engine/ui/ui.h"
+#include "game/shell/level_manager_link.h"
 
 namespace gw {
 
@@ -24,9 +25,9 @@ class DriveController;
 class CheckpointManager;
 class InputSystem;
 
-class LevelManager : public Component {
+// `Helper` (shown and hidden by the success screen) comes from LevelManagerLink.
+class LevelManager : public LevelManagerLink {
  public:
-  Ref<Node> Helper;               // shown and hidden by the success screen
   std::vector<Ref<Node>> levels;  // the level objects in order, each with its course
   bool showStoredLevel = true;    // shows levels["TruckLevelID"] at start (no level loader)
   Ref<Node> finishObject;         // shown when the level is won
