@@ -13,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/bindings.h"
 #include "app/game_setup.h"
 #include "app/window/gl_renderer.h"
 #include "app/window/png.h"
@@ -227,6 +228,12 @@ int play(const PlayOptions& o) {
     }
   } teardown{*engine};
 
+  // The player's key bindings; a scripted run keeps the scenes' own keys, as a timeline does.
+  const KeyBindings bindings = scripted || o.game.memory_store
+                                   ? KeyBindings{}
+                                   : load_bindings(default_store_dir(o.game.store_dir));
+  std::string bound_scene = "\n";  // no scene has that name: the first frame binds
+
   if (player) player->install(*engine);
   log().info("play: " + o.scene + (scripted ? " (scripted, 1/60 s a frame)" : ""));
 
@@ -238,6 +245,10 @@ int play(const PlayOptions& o) {
   bool quit = false;
   for (long f = 0; !quit && (frames < 0 || f < frames); ++f) {
     SDL_Event e;
+    if (const std::string& now_in = engine->active_scene_name(); now_in != bound_scene) {
+      devices.set_key_remaps(bindings.of(now_in));
+      bound_scene = now_in;
+    }
     devices.start_frame_events(engine->input());
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) quit = true;
