@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -40,6 +41,9 @@ constexpr const char* kHelp =
     "  --screenshot FILE   save the last frame as a PNG (without --seconds: the timeline's end\n"
     "                      + 0.5 s, else 1 s)\n"
     "  --store DIR         the save store's folder\n"
+    "  --record FILE       write the session's input as a timeline; the game then steps 1/60 s\n"
+    "                      a frame, and `groundwork run SCENE --timeline FILE --frames N` (N as\n"
+    "                      the file's last line says) ends in the same state\n"
     "  --dev               development build: the developer shortcut keys work (E adds money)\n";
 
 constexpr float kScriptedStep = 1.0f / 60.0f;
@@ -49,6 +53,7 @@ struct PlayOptions {
   std::string timeline;
   double seconds = -1;
   std::string screenshot;
+  std::string record;
   GameOptions game;
 };
 
@@ -79,6 +84,9 @@ bool parse_options(const std::vector<std::string>& args, PlayOptions& o) {
       o.seconds = d;
     } else if (a == "--screenshot") {
       o.screenshot = value("a file name (.png)");
+    } else if (a == "--record") {
+      o.record = value("a file");
+      if (o.record.empty()) fail("the record file's path is empty");
     } else if (a == "--store") {
       o.game.store_dir = value("a folder");
       if (o.game.store_dir->empty()) fail("--store needs a folder");
@@ -235,6 +243,15 @@ int play(const PlayOptions& o) {
   std::string bound_scene = "\n";  // no scene has that name: the first frame binds
 
   if (player) player->install(*engine);
+  // The recorder writes what the devices and the timeline report; its file is tried now so that
+  // a path that cannot be written is refused before the session.
+  std::unique_ptr<TimelineRecorder> recorder;
+  if (!o.record.empty()) {
+    if (!std::ofstream(o.record, std::ios::binary | std::ios::app))
+      fail("--record: cannot write \"" + escape_control(o.record) + "\"");
+    recorder = std::make_unique<TimelineRecorder>();
+    recorder->install(*engine);
+  }
   log().info("play: " + o.scene + (scripted ? " (scripted, 1/60 s a frame)" : ""));
 
   Resolution applied = engine->services().resolution();
@@ -269,7 +286,10 @@ int play(const PlayOptions& o) {
     if (!scripted && (SDL_GetWindowFlags(w.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)))
       SDL_WaitEventTimeout(nullptr, 50);
     const auto now = Clock::now();
-    const float dt = scripted ? kScriptedStep : std::chrono::duration<float>(now - last).count();
+    // A recorded session steps as `run` does, so that its replay takes the same steps.
+    const double dt = recorder   ? 1.0 / 60.0
+                      : scripted ? kScriptedStep
+                                 : std::chrono::duration<float>(now - last).count();
     last = now;
 
     const double cpu0 = thread_cpu_ms();
@@ -314,6 +334,13 @@ int play(const PlayOptions& o) {
   if (const std::string& error = engine->store().last_error(); !error.empty())
     fail("save store " + engine->store().describe() + ": could not write the changes: " + error);
   costs.report();
+  if (recorder) {
+    std::ofstream out(o.record, std::ios::binary | std::ios::trunc);
+    out << recorder->text() << "# " << costs.frames << " frames of \"" << o.scene
+        << "\": groundwork run " << o.scene << " --timeline FILE --frames " << costs.frames << '\n';
+    if (!out) fail("--record: cannot write \"" + escape_control(o.record) + "\"");
+    log().info("play: recorded " + std::to_string(costs.frames) + " frames to " + o.record);
+  }
   if (player && !player->failed().empty()) fail(player->failed());
   return 0;
 }

@@ -110,6 +110,14 @@ class Input {
   void set_pad_map(const PadMap* map) { pad_map_ = map; }
   const PadMap* pad_map() const { return pad_map_; }
 
+  // What devices have reported for the coming frame (a recorder reads them at frame begin).
+  bool reported_key(Key k) const {
+    return k.code < kKeyCount && (raw_held_[k.code] || tap_pending_[k.code]);
+  }
+  bool reported_mouse_button(int b) const { return b >= 0 && b < 3 && raw_mouse_[b]; }
+  float reported_scroll() const { return pending_scroll_; }
+  const std::vector<Touch>& reported_touches() const { return pending_touches_; }
+
   // Screen size in pixels, used by UI layout and touch mapping.
   Vec2 screen_size() const { return screen_size_; }
   void set_screen_size(Vec2 s) { screen_size_ = s; }
