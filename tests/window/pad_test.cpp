@@ -10,6 +10,7 @@
 
 #include "app/game_setup.h"
 #include "app/window/sdl_input.h"
+#include "bench/alloc_counter.h"
 #include "engine/input/input.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/node.h"
@@ -147,6 +148,23 @@ TEST_F(VirtualPad, TheCranesSticksLuffAndTelescopeAndItsButtonsPressTheSceneKeys
   const float boom1 = field("#OrvCompactCrane", "arrowUp_Float");
   frames(10);
   EXPECT_EQ(field("#OrvCompactCrane", "arrowUp_Float").get<float>(), boom1);
+
+  // Reading a moving pad and its buttons allocates nothing once the scene runs steadily.
+  frames(60);
+  const bench::AllocationCount before = bench::allocations();
+  for (int i = 0; i < 20; ++i) {
+    stick(pad, SDL_CONTROLLER_AXIS_LEFTX, 0.02f * static_cast<float>(i), 0);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP, i % 2 == 0);
+    SDL_JoystickUpdate();
+    devices->start_frame_events(engine->input());
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) devices->handle(e, engine->input());
+    engine->input().begin_frame(kDt);
+  }
+  EXPECT_EQ(bench::allocations() - before, 0u);
+  stick(pad, SDL_CONTROLLER_AXIS_LEFTX, 0, 0);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP, 0);
+  frames(2);
 
   // The right stick pulled telescopes out through "vincyan".
   const nlohmann::json reach0 = field("#OrvCompactCrane", "endPos1");
