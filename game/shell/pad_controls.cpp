@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/engine.h"
+#include "game/shell/controls_legend.h"
 
 namespace gw {
 
@@ -57,6 +58,7 @@ void PadControls::describe(TypeBuilder<PadControls>& t) {
 
 void register_controls_types(Registry& r) {
   r.add<PadControls>("PadControls");
+  r.add<ControlsLegend>("ControlsLegend");
 }
 
 }  // namespace gw
