@@ -28,6 +28,7 @@
 #include "engine/render/headless_renderer.h"
 #include "engine/store/save_store.h"
 #include "engine/ui/pointer.h"
+#include "game/shell/controls_legend.h"
 
 namespace gw {
 
@@ -167,6 +168,7 @@ struct FrameCosts {
   long frames = 0;
   double wall_ms = 0, game_ms = 0, scene_ms = 0, ui_ms = 0, present_ms = 0, cpu_ms = 0;
   std::size_t draws = 0;
+  double legend_ms = 0;  // the controls legend's updates (its text is drawn with the widgets)
 
   void report() const {
     if (frames == 0) return;
@@ -178,6 +180,8 @@ struct FrameCosts {
         " present %.2f ms; main thread CPU %.2f ms; %.0f draws",
         frames, wall_ms > 0 ? n * 1000.0 / wall_ms : 0.0, game_ms / n, scene_ms / n, ui_ms / n,
         present_ms / n, cpu_ms / n, static_cast<double>(draws) / n);
+    log().info(line);
+    std::snprintf(line, sizeof line, "play: controls legend %.4f ms per frame", legend_ms / n);
     log().info(line);
   }
 };
@@ -256,6 +260,7 @@ int play(const PlayOptions& o) {
 
   Resolution applied = engine->services().resolution();
   FrameCosts costs;
+  const double legend_ms_before = ControlsLegend::update_ms();
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   const auto started = last;
@@ -330,6 +335,7 @@ int play(const PlayOptions& o) {
     }
   }
   costs.wall_ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  costs.legend_ms = ControlsLegend::update_ms() - legend_ms_before;
   engine->store().flush();
   if (const std::string& error = engine->store().last_error(); !error.empty())
     fail("save store " + engine->store().describe() + ": could not write the changes: " + error);

@@ -1,5 +1,7 @@
 #include "game/shell/controls_legend.h"
 
+#include <chrono>
+
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/scene/engine.h"
@@ -7,6 +9,14 @@
 #include "engine/serial/scene_file.h"
 
 namespace gw {
+
+namespace {
+double g_update_ms = 0;
+}
+
+double ControlsLegend::update_ms() {
+  return g_update_ms;
+}
 
 void ControlsLegend::on_start() {
   resolved_.clear();
@@ -51,6 +61,14 @@ void ControlsLegend::write_text(bool pad) {
 }
 
 void ControlsLegend::on_frame() {
+  const auto started = std::chrono::steady_clock::now();
+  struct Clock {
+    std::chrono::steady_clock::time_point t0;
+    ~Clock() {
+      g_update_ms +=
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+  } clock{started};
   const Input& in = engine().input();
   if (in.key_down(toggleKey)) Toggle();
   if (!shown_) return;

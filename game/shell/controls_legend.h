@@ -32,6 +32,9 @@ class ControlsLegend : public Component {
   bool shown() const { return shown_; }
 
   static void describe(TypeBuilder<ControlsLegend>& t);
+  // The time every legend has spent in its frame updates since the program started, in ms (the
+  // window player reports it per frame).
+  static double update_ms();
 
  private:
   void write_text(bool pad);
