@@ -18,6 +18,7 @@ void register_hook_types(Registry& r);
 void register_analytics_types(Registry& r);
 void register_delivery_types(Registry& r);
 void register_level_flow_types(Registry& r);
+void register_controls_types(Registry& r);
 
 void register_game_types() {
   static bool done = false;
@@ -37,6 +38,7 @@ void register_game_types() {
   register_analytics_types(r);
   register_delivery_types(r);
   register_level_flow_types(r);
+  register_controls_types(r);
 }
 
 }  // namespace gw

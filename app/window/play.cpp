@@ -9,10 +9,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
 
+#include "app/bindings.h"
 #include "app/game_setup.h"
 #include "app/window/gl_renderer.h"
 #include "app/window/png.h"
@@ -26,6 +28,7 @@
 #include "engine/render/headless_renderer.h"
 #include "engine/store/save_store.h"
 #include "engine/ui/pointer.h"
+#include "game/shell/controls_legend.h"
 
 namespace gw {
 
@@ -39,6 +42,9 @@ constexpr const char* kHelp =
     "  --screenshot FILE   save the last frame as a PNG (without --seconds: the timeline's end\n"
     "                      + 0.5 s, else 1 s)\n"
     "  --store DIR         the save store's folder\n"
+    "  --record FILE       write the session's input as a timeline; the game then steps 1/60 s\n"
+    "                      a frame, and `groundwork run SCENE --timeline FILE --frames N` (N as\n"
+    "                      the file's last line says) ends in the same state\n"
     "  --dev               development build: the developer shortcut keys work (E adds money)\n";
 
 constexpr float kScriptedStep = 1.0f / 60.0f;
@@ -48,6 +54,7 @@ struct PlayOptions {
   std::string timeline;
   double seconds = -1;
   std::string screenshot;
+  std::string record;
   GameOptions game;
 };
 
@@ -78,6 +85,9 @@ bool parse_options(const std::vector<std::string>& args, PlayOptions& o) {
       o.seconds = d;
     } else if (a == "--screenshot") {
       o.screenshot = value("a file name (.png)");
+    } else if (a == "--record") {
+      o.record = value("a file");
+      if (o.record.empty()) fail("the record file's path is empty");
     } else if (a == "--store") {
       o.game.store_dir = value("a folder");
       if (o.game.store_dir->empty()) fail("--store needs a folder");
@@ -158,6 +168,7 @@ struct FrameCosts {
   long frames = 0;
   double wall_ms = 0, game_ms = 0, scene_ms = 0, ui_ms = 0, present_ms = 0, cpu_ms = 0;
   std::size_t draws = 0;
+  double legend_ms = 0;  // the controls legend's updates (its text is drawn with the widgets)
 
   void report() const {
     if (frames == 0) return;
@@ -169,6 +180,8 @@ struct FrameCosts {
         " present %.2f ms; main thread CPU %.2f ms; %.0f draws",
         frames, wall_ms > 0 ? n * 1000.0 / wall_ms : 0.0, game_ms / n, scene_ms / n, ui_ms / n,
         present_ms / n, cpu_ms / n, static_cast<double>(draws) / n);
+    log().info(line);
+    std::snprintf(line, sizeof line, "play: controls legend %.4f ms per frame", legend_ms / n);
     log().info(line);
   }
 };
@@ -227,17 +240,37 @@ int play(const PlayOptions& o) {
     }
   } teardown{*engine};
 
+  // The player's key bindings; a scripted run keeps the scenes' own keys, as a timeline does.
+  const KeyBindings bindings = scripted || o.game.memory_store
+                                   ? KeyBindings{}
+                                   : load_bindings(default_store_dir(o.game.store_dir));
+  std::string bound_scene = "\n";  // no scene has that name: the first frame binds
+
   if (player) player->install(*engine);
+  // The recorder writes what the devices and the timeline report; its file is tried now so that
+  // a path that cannot be written is refused before the session.
+  std::unique_ptr<TimelineRecorder> recorder;
+  if (!o.record.empty()) {
+    if (!std::ofstream(o.record, std::ios::binary | std::ios::app))
+      fail("--record: cannot write \"" + escape_control(o.record) + "\"");
+    recorder = std::make_unique<TimelineRecorder>();
+    recorder->install(*engine);
+  }
   log().info("play: " + o.scene + (scripted ? " (scripted, 1/60 s a frame)" : ""));
 
   Resolution applied = engine->services().resolution();
   FrameCosts costs;
+  const double legend_ms_before = ControlsLegend::update_ms();
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   const auto started = last;
   bool quit = false;
   for (long f = 0; !quit && (frames < 0 || f < frames); ++f) {
     SDL_Event e;
+    if (const std::string& now_in = engine->active_scene_name(); now_in != bound_scene) {
+      devices.set_key_remaps(bindings.of(now_in));
+      bound_scene = now_in;
+    }
     devices.start_frame_events(engine->input());
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) quit = true;
@@ -258,7 +291,10 @@ int play(const PlayOptions& o) {
     if (!scripted && (SDL_GetWindowFlags(w.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)))
       SDL_WaitEventTimeout(nullptr, 50);
     const auto now = Clock::now();
-    const float dt = scripted ? kScriptedStep : std::chrono::duration<float>(now - last).count();
+    // A recorded session steps as `run` does, so that its replay takes the same steps.
+    const double dt = recorder   ? 1.0 / 60.0
+                      : scripted ? kScriptedStep
+                                 : std::chrono::duration<float>(now - last).count();
     last = now;
 
     const double cpu0 = thread_cpu_ms();
@@ -299,10 +335,18 @@ int play(const PlayOptions& o) {
     }
   }
   costs.wall_ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  costs.legend_ms = ControlsLegend::update_ms() - legend_ms_before;
   engine->store().flush();
   if (const std::string& error = engine->store().last_error(); !error.empty())
     fail("save store " + engine->store().describe() + ": could not write the changes: " + error);
   costs.report();
+  if (recorder) {
+    std::ofstream out(o.record, std::ios::binary | std::ios::trunc);
+    out << recorder->text() << "# " << costs.frames << " frames of \"" << o.scene
+        << "\": groundwork run " << o.scene << " --timeline FILE --frames " << costs.frames << '\n';
+    if (!out) fail("--record: cannot write \"" + escape_control(o.record) + "\"");
+    log().info("play: recorded " + std::to_string(costs.frames) + " frames to " + o.record);
+  }
   if (player && !player->failed().empty()) fail(player->failed());
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "app/window/sdl_input.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/log.h"
@@ -126,6 +128,7 @@ int engine_button(Uint8 sdl_button) {
 }
 
 constexpr float kStandardGravity = 9.80665f;
+constexpr float kPadWakeUp = 0.3f;  // an axis moved this far picks its pad as the one in use
 
 }  // namespace
 
@@ -146,9 +149,14 @@ SdlInput::SdlInput(SDL_Window* window) : window_(window) {
         if (accelerometer_) break;
       }
   }
+  // Pads already plugged in arrive as "added" events, as later ones do.
+  pads_ready_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
 SdlInput::~SdlInput() {
+  for (SDL_GameController*& p : pads_)
+    if (p) SDL_GameControllerClose(p);
+  if (pads_ready_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (accelerometer_) SDL_SensorClose(accelerometer_);
   if (custom_cursor_) SDL_FreeCursor(custom_cursor_);
 }
@@ -164,6 +172,21 @@ void SdlInput::apply_cursor(const CursorState& cursor) {
   } else {
     if (!custom_cursor_) custom_cursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     if (custom_cursor_) SDL_SetCursor(custom_cursor_);
+  }
+}
+
+void SdlInput::set_key_remaps(const std::vector<KeyRemap>* remaps) {
+  for (const SdlKeyName& k : kNames) {
+    Key key = key_from_name(k.name).value_or(Key{});
+    if (remaps) {
+      Key mapped = key;
+      for (const KeyRemap& r : *remaps)
+        if (r.scene == key) mapped = Key{};  // moved away
+      for (const KeyRemap& r : *remaps)
+        if (r.pressed == key) mapped = r.scene;
+      key = mapped;
+    }
+    keys_[k.scancode] = key;
   }
 }
 
@@ -248,8 +271,78 @@ void SdlInput::tilt_by_keys(Input& input) {
   input.set_acceleration(Vec3(x, 0, -1));
 }
 
+int SdlInput::pads_open() const {
+  int n = 0;
+  for (SDL_GameController* p : pads_) n += p != nullptr;
+  return n;
+}
+
+void SdlInput::handle_pad(const SDL_Event& e, Input& input) {
+  if (e.type == SDL_CONTROLLERDEVICEADDED) {
+    for (SDL_GameController*& p : pads_)
+      if (!p) {
+        p = SDL_GameControllerOpen(e.cdevice.which);
+        if (p) log().info(std::string("pad: ") + SDL_GameControllerName(p) + " plugged in");
+        return;
+      }
+    return;
+  }
+  if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+    for (SDL_GameController*& p : pads_)
+      if (p && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p)) == e.cdevice.which) {
+        SDL_GameControllerClose(p);
+        p = nullptr;
+      }
+    if (e.cdevice.which == pad_in_use_) {
+      pad_in_use_ = -1;
+      pad_sticks_ = {};
+      input.set_pad_connected(false);
+    }
+    return;
+  }
+  const SDL_JoystickID which = e.type == SDL_CONTROLLERAXISMOTION ? e.caxis.which : e.cbutton.which;
+  if (pad_in_use_ < 0) {
+    const bool wakes = e.type == SDL_CONTROLLERBUTTONDOWN ||
+                       (e.type == SDL_CONTROLLERAXISMOTION &&
+                        std::abs(static_cast<float>(e.caxis.value)) > kPadWakeUp * 32767.0f);
+    if (!wakes) return;
+    pad_in_use_ = which;
+    input.set_pad_connected(true);
+  }
+  if (which != pad_in_use_) return;
+  if (e.type != SDL_CONTROLLERAXISMOTION) {
+    input.set_pad_button(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+    return;
+  }
+  const float v = std::max(-1.0f, static_cast<float>(e.caxis.value) / 32767.0f);
+  switch (e.caxis.axis) {
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      input.set_pad_trigger(e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? 0 : 1, v);
+      return;
+    default:
+      break;
+  }
+  const int stick =
+      e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY ? 0
+                                                                                             : 1;
+  Vec2& s = pad_sticks_[static_cast<std::size_t>(stick)];
+  if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX)
+    s.x = v;
+  else
+    s.y = v;
+  input.set_pad_stick(stick, Vec2(s.x, -s.y));  // SDL's y grows downward
+}
+
 void SdlInput::handle(const SDL_Event& e, Input& input) {
   switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      handle_pad(e, input);
+      break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (!e.key.repeat) report_key(key(e.key.keysym.scancode), e.type == SDL_KEYDOWN, input);

@@ -6,7 +6,9 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <vector>
 
+#include "app/bindings.h"
 #include "engine/core/services.h"
 #include "engine/input/input.h"
 #include "engine/input/keys.h"
@@ -40,6 +42,13 @@ class SdlInput {
   // Lets go of every key when the window loses the focus (off for scripted runs, whose keys
   // come from the timeline).
   bool release_on_focus_loss = true;
+  // Gives keys to other keys (the player's bindings of a scene): the pressed key of each remap
+  // stands for its scene key, and a scene key that was moved away does nothing unless it is
+  // itself the pressed key of another remap. nullptr: every key is itself.
+  void set_key_remaps(const std::vector<KeyRemap>* remaps);
+  // Game pads: every one plugged in is opened (and closed when it goes); the first one pressed or
+  // moved is the one in use until it is unplugged.
+  int pads_open() const;
   // Applies the cursor the game asks for (lock, visibility, image) when it has changed.
   void apply_cursor(const CursorState& cursor);
 
@@ -52,6 +61,7 @@ class SdlInput {
   // Without an accelerometer, [ and ] tilt the device left and right (the driving levels' tilt
   // steering).
   void tilt_by_keys(Input& input);
+  void handle_pad(const SDL_Event& event, Input& input);
 
   SDL_Window* window_;
   std::array<Key, SDL_NUM_SCANCODES> keys_{};
@@ -66,6 +76,10 @@ class SdlInput {
   int cursor_changes_ = 0;
   bool mouse_seen_ = false;  // a pointer report has come in
   SDL_Cursor* custom_cursor_ = nullptr;
+  bool pads_ready_ = false;
+  std::array<SDL_GameController*, 4> pads_{};
+  SDL_JoystickID pad_in_use_ = -1;
+  std::array<Vec2, 2> pad_sticks_{};             // SDL's way: y down
   bool tilt_left_ = false, tilt_right_ = false;  // [ and ] held, when there is no accelerometer
 };
 

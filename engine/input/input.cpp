@@ -11,7 +11,87 @@ const Key kA = keys::named("A"), kD = keys::named("D"), kW = keys::named("W"),
           kRight = keys::named("RightArrow"), kUp = keys::named("UpArrow"),
           kDown = keys::named("DownArrow");
 constexpr float kAxisRate = 3.0f;  // per second, toward the pressed direction and back to 0
+constexpr float kPadDeadZone = 0.15f;
+constexpr std::string_view kPadNames[kPadInputCount] = {"A",
+                                                        "B",
+                                                        "X",
+                                                        "Y",
+                                                        "Back",
+                                                        "Guide",
+                                                        "Start",
+                                                        "LeftStick",
+                                                        "RightStick",
+                                                        "LeftShoulder",
+                                                        "RightShoulder",
+                                                        "DPadUp",
+                                                        "DPadDown",
+                                                        "DPadLeft",
+                                                        "DPadRight",
+                                                        "LeftTrigger",
+                                                        "RightTrigger"};
 }  // namespace
+
+std::string_view pad_input_name(int input) {
+  return input >= 0 && input < kPadInputCount ? kPadNames[input] : std::string_view("None");
+}
+
+int pad_input_from_name(std::string_view name) {
+  for (int i = 0; i < kPadInputCount; ++i)
+    if (kPadNames[i] == name) return i;
+  return -1;
+}
+
+void Input::set_pad_connected(bool connected) {
+  if (connected == pad_connected_) return;
+  pad_connected_ = connected;
+  pad_in_use_ = false;
+  pad_held_.reset();
+  pad_sticks_ = {};
+}
+
+void Input::set_pad_button(int input, bool held) {
+  if (input < 0 || input >= kPadInputCount) return;
+  pad_held_[static_cast<std::size_t>(input)] = held;
+  if (held) pad_in_use_ = true;
+}
+
+void Input::set_pad_stick(int stick, Vec2 value) {
+  float len = glm::length(value);
+  if (len > 1) value /= len;
+  pad_sticks_[static_cast<std::size_t>(stick & 1)] = value;
+  if (len > kPadDeadZone) pad_in_use_ = true;
+}
+
+void Input::set_pad_trigger(int trigger, float value) {
+  set_pad_button(trigger == 0 ? kPadLeftTrigger : kPadRightTrigger, value > 0.5f);
+}
+
+JoystickSlot* Input::pad_joystick(int stick) {
+  if (pad_map_ && !pad_map_->sticks[static_cast<std::size_t>(stick)].empty())
+    return &joystick_slot(pad_map_->sticks[static_cast<std::size_t>(stick)]);
+  int seen = 0;
+  for (JoystickSlot& j : joysticks_)
+    if (j.owners > 0 && seen++ == stick) return &j;
+  return nullptr;
+}
+
+void Input::apply_pad(std::bitset<kKeyCount>& held) {
+  if (pad_map_)
+    for (int i = 0; i < kPadInputCount; ++i)
+      if (pad_held_[static_cast<std::size_t>(i)]) {
+        const Key k = pad_map_->keys[static_cast<std::size_t>(i)];
+        if (k && k.code < kKeyCount) held[k.code] = true;
+      }
+  for (int s = 0; s < 2; ++s) {
+    const auto i = static_cast<std::size_t>(s);
+    const Vec2 v = pad_sticks_[i];
+    const bool out = glm::length(v) > kPadDeadZone;
+    if (!out && !pad_stick_driving_[i]) continue;
+    // Back in the dead zone: the joystick is let go once, then left to the screen.
+    pad_stick_driving_[i] = out;
+    if (JoystickSlot* j = pad_joystick(s)) j->value = out ? v : Vec2(0, 0);
+  }
+}
 
 Input::Input() {
   joysticks_.reserve(16);
@@ -113,6 +193,8 @@ void Input::release_all() {
   tap_pending_.reset();
   raw_mouse_ = {};
   horizontal_.held = vertical_.held = false;
+  pad_held_.reset();
+  pad_sticks_ = {};
 }
 
 void Input::ramp(RampedAxis& a, float target, float dt) {
@@ -127,6 +209,7 @@ void Input::ramp(RampedAxis& a, float target, float dt) {
 
 void Input::begin_frame(float dt) {
   std::bitset<kKeyCount> now = raw_held_ | tap_pending_;
+  apply_pad(now);
   tap_pending_.reset();
   down_ = now & ~held_;
   up_ = held_ & ~now;
@@ -144,6 +227,11 @@ void Input::begin_frame(float dt) {
 
   ramp(horizontal_, axis_raw("Horizontal"), dt);
   ramp(vertical_, axis_raw("Vertical"), dt);
+  // The left stick sets the axes as far as it is pushed; let go, they ramp back as from keys.
+  if (pad_stick_driving_[0] && !horizontal_.held && !vertical_.held) {
+    horizontal_.value = pad_sticks_[0].x;
+    vertical_.value = pad_sticks_[0].y;
+  }
 
   touches_.assign(pending_touches_.begin(), pending_touches_.end());
   pending_touches_.erase(std::remove_if(pending_touches_.begin(), pending_touches_.end(),

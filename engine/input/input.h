@@ -31,6 +31,23 @@ struct JoystickSlot {
   int owners = 0;  // joystick controls registered under this name
 };
 
+// A game pad: its buttons in this order, then the two triggers, which count as pressed past
+// half travel.
+inline constexpr int kPadButtonCount = 15;
+inline constexpr int kPadInputCount = kPadButtonCount + 2;
+inline constexpr int kPadLeftTrigger = kPadButtonCount, kPadRightTrigger = kPadButtonCount + 1;
+// "A", "B", "X", "Y", "Back", "Guide", "Start", "LeftStick", "RightStick", "LeftShoulder",
+// "RightShoulder", "DPadUp", "DPadDown", "DPadLeft", "DPadRight", "LeftTrigger", "RightTrigger".
+std::string_view pad_input_name(int input);
+int pad_input_from_name(std::string_view name);  // -1 for an unknown name
+
+// What a scene does with the pad: a key for each button and trigger, and the on-screen joysticks
+// the left and right sticks drive (empty: the scene's first and second joystick).
+struct PadMap {
+  std::array<Key, kPadInputCount> keys{};
+  std::array<std::string, 2> sticks;
+};
+
 class Input {
  public:
   Input();
@@ -77,6 +94,32 @@ class Input {
   JoystickSlot& joystick_slot(std::string_view name);
   void set_joystick(std::string_view name, Vec2 value) { joystick_slot(name).value = value; }
 
+  // The game pad in use. Sticks in -1..1 with up and right positive, triggers in 0..1. While a
+  // stick is out of its dead zone it sets "Horizontal"/"Vertical" (the left one) and drives its
+  // joystick with the magnitude it has; buttons hold the keys the pad map gives them.
+  void set_pad_connected(bool connected);
+  bool pad_connected() const { return pad_connected_; }
+  bool pad_in_use() const { return pad_in_use_; }  // pressed or moved since it was connected
+  void set_pad_button(int input, bool held);
+  void set_pad_stick(int stick, Vec2 value);       // 0 left, 1 right
+  void set_pad_trigger(int trigger, float value);  // 0 left, 1 right
+  Vec2 pad_stick(int stick) const { return pad_sticks_[stick & 1]; }
+  bool pad_button(int input) const {
+    return input >= 0 && input < kPadInputCount && pad_held_[static_cast<std::size_t>(input)];
+  }
+  // The scene's pad map; nullptr: none (buttons do nothing, the sticks still drive the axes and
+  // the first two joysticks). The map must outlive its use.
+  void set_pad_map(const PadMap* map) { pad_map_ = map; }
+  const PadMap* pad_map() const { return pad_map_; }
+
+  // What devices have reported for the coming frame (a recorder reads them at frame begin).
+  bool reported_key(Key k) const {
+    return k.code < kKeyCount && (raw_held_[k.code] || tap_pending_[k.code]);
+  }
+  bool reported_mouse_button(int b) const { return b >= 0 && b < 3 && raw_mouse_[b]; }
+  float reported_scroll() const { return pending_scroll_; }
+  const std::vector<Touch>& reported_touches() const { return pending_touches_; }
+
   // Screen size in pixels, used by UI layout and touch mapping.
   Vec2 screen_size() const { return screen_size_; }
   void set_screen_size(Vec2 s) { screen_size_ = s; }
@@ -91,6 +134,8 @@ class Input {
     bool held = false;
   };
   void ramp(RampedAxis& axis, float target, float dt);
+  void apply_pad(std::bitset<kKeyCount>& held);
+  JoystickSlot* pad_joystick(int stick);
 
   std::bitset<kKeyCount> raw_held_, held_, down_, up_, tap_pending_, tap_release_;
   std::array<bool, 3> raw_mouse_{}, mouse_held_{}, mouse_down_{}, mouse_up_{};
@@ -103,6 +148,11 @@ class Input {
   Vec3 acceleration_{0, 0, -1};
   std::vector<JoystickSlot> joysticks_;
   Vec2 screen_size_{1280, 720};
+  bool pad_connected_ = false, pad_in_use_ = false;
+  std::bitset<kPadInputCount> pad_held_;
+  std::array<Vec2, 2> pad_sticks_{};
+  std::array<bool, 2> pad_stick_driving_{};
+  const PadMap* pad_map_ = nullptr;
 };
 
 }  // namespace gw

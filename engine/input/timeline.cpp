@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -271,6 +272,21 @@ Timeline Timeline::parse(const std::string& text, const std::string& origin) {
       else
         fail("expected begin, move or end, got \"" + w[3] + "\"");
       e.values = Vec3(number(4, 0, 16384), number(5, 0, 16384), 0);
+    } else if (verb == "pad") {
+      if (w.size() == 6 && w[2] == "stick") {
+        if (w[3] != "left" && w[3] != "right")
+          fail("expected pad stick left or right, got \"" + w[3] + "\"");
+        e.verb = TimelineVerb::PadStick;
+        e.index = w[3] == "left" ? 0 : 1;
+        e.values = Vec3(number(4, -1, 1), number(5, -1, 1), 0);
+      } else {
+        need(4, "pad BUTTON down|up | pad stick left|right X Y");
+        e.verb = TimelineVerb::PadButton;
+        e.index = pad_input_from_name(w[2]);
+        if (e.index < 0) fail("unknown pad button \"" + w[2] + "\"");
+        if (w[3] != "down" && w[3] != "up") fail("expected down or up, got \"" + w[3] + "\"");
+        e.on = w[3] == "down";
+      }
     } else if (verb == "accel") {
       need(5, "accel X Y Z");
       e.verb = TimelineVerb::Accel;
@@ -493,6 +509,14 @@ void TimelinePlayer::apply(Engine& engine, const TimelineEvent& e) {
     case TimelineVerb::Accel:
       in.set_acceleration(e.values);
       break;
+    case TimelineVerb::PadButton:
+      in.set_pad_connected(true);
+      in.set_pad_button(e.index, e.on);
+      break;
+    case TimelineVerb::PadStick:
+      in.set_pad_connected(true);
+      in.set_pad_stick(e.index, Vec2(e.values.x, e.values.y));
+      break;
     case TimelineVerb::Set: {
       std::string p, ty, field;
       split_operation_path(e.name, p, ty, field);
@@ -509,6 +533,96 @@ void TimelinePlayer::apply(Engine& engine, const TimelineEvent& e) {
       }
       break;
     }
+  }
+}
+
+}  // namespace gw
+
+namespace gw {
+
+TimelineRecorder::TimelineRecorder() {
+  text_.reserve(1 << 20);
+  text_ = "# recorded by groundwork play --record; replay: groundwork run SCENE --timeline FILE\n";
+  touches_.reserve(10);
+}
+
+void TimelineRecorder::install(Engine& engine) {
+  engine.add_frame_begin_hook([this](Engine& e) { record(e); });
+}
+
+void TimelineRecorder::line(double time, const char* format, ...) {
+  char buf[160];
+  int n = std::snprintf(buf, sizeof buf, "%.17g ", time);
+  va_list args;
+  va_start(args, format);
+  n += std::vsnprintf(buf + n, sizeof buf - static_cast<std::size_t>(n), format, args);
+  va_end(args);
+  text_.append(buf, static_cast<std::size_t>(std::min<int>(n, sizeof buf - 1)));
+  text_ += '\n';
+}
+
+void TimelineRecorder::record(Engine& engine) {
+  const Input& in = engine.input();
+  const double t = engine.time().unscaled_time;
+  const float h = in.screen_size().y;
+  for (std::uint16_t code = 1; code < kKeyCount; ++code) {
+    const bool held = in.reported_key(Key{code});
+    if (held == keys_[code]) continue;
+    keys_[code] = held;
+    const std::string_view name = key_name(Key{code});
+    line(t, "key %s %.*s", held ? "down" : "up", static_cast<int>(name.size()), name.data());
+  }
+  // Pointer positions as windows report them: the origin at the top left.
+  const Vec2 at = in.mouse_position();
+  if (at != mouse_at_) {
+    mouse_at_ = at;
+    line(t, "mouse at %.9g %.9g", static_cast<double>(at.x), static_cast<double>(h - at.y));
+  }
+  if (const float s = in.reported_scroll(); s != 0)
+    line(t, "mouse scroll %.9g", static_cast<double>(s));
+  for (int b = 0; b < 3; ++b) {
+    const bool held = in.reported_mouse_button(b);
+    if (held == mouse_[static_cast<std::size_t>(b)]) continue;
+    mouse_[static_cast<std::size_t>(b)] = held;
+    line(t, "mouse %s %d", held ? "down" : "up", b);
+  }
+  for (const Touch& touch : in.reported_touches()) {
+    auto it = std::find_if(touches_.begin(), touches_.end(),
+                           [&](const Touch& k) { return k.id == touch.id; });
+    const double x = static_cast<double>(touch.position.x),
+                 y = static_cast<double>(h - touch.position.y);
+    const bool ends = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+    if (it == touches_.end()) {
+      line(t, "touch %d begin %.9g %.9g", touch.id, x, y);
+      touches_.push_back(touch);
+      it = touches_.end() - 1;
+    } else if (it->position != touch.position && !ends) {
+      line(t, "touch %d move %.9g %.9g", touch.id, x, y);
+    }
+    it->position = touch.position;
+    if (ends) {
+      line(t, "touch %d end %.9g %.9g", touch.id, x, y);
+      touches_.erase(it);
+    }
+  }
+  if (const Vec3 a = in.acceleration(); a != accel_) {
+    accel_ = a;
+    line(t, "accel %.9g %.9g %.9g", static_cast<double>(a.x), static_cast<double>(a.y),
+         static_cast<double>(a.z));
+  }
+  for (int i = 0; i < kPadInputCount; ++i) {
+    const bool held = in.pad_button(i);
+    if (held == pad_[static_cast<std::size_t>(i)]) continue;
+    pad_[static_cast<std::size_t>(i)] = held;
+    const std::string_view name = pad_input_name(i);
+    line(t, "pad %.*s %s", static_cast<int>(name.size()), name.data(), held ? "down" : "up");
+  }
+  for (int s = 0; s < 2; ++s) {
+    const Vec2 v = in.pad_stick(s);
+    if (v == sticks_[static_cast<std::size_t>(s)]) continue;
+    sticks_[static_cast<std::size_t>(s)] = v;
+    line(t, "pad stick %s %.9g %.9g", s == 0 ? "left" : "right", static_cast<double>(v.x),
+         static_cast<double>(v.y));
   }
 }
 

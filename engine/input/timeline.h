@@ -13,7 +13,11 @@
 //   1.0  set Truck#InputSystem.controllType Keyboard   (a component field, as a scene file sets
 //                                                     it: true/false, a number or a name)
 //
+//   1.0  pad A down (also up; every button name of PadControls)   1.0  pad stick left 0.5 0
+//
 // Pointer positions are window pixels with the origin at the top left, as windows report them.
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -23,6 +27,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/input/input.h"
 #include "engine/input/keys.h"
 
 namespace gw {
@@ -57,7 +62,9 @@ enum class TimelineVerb {
   TouchMove,
   TouchEnd,
   Accel,
-  Set
+  Set,
+  PadButton,  // pad BUTTON down|up (index: the pad input, on: down)
+  PadStick    // pad stick left|right X Y (index: 0 left, 1 right)
 };
 
 struct TimelineEvent {
@@ -111,6 +118,29 @@ class TimelinePlayer {
   std::size_t next_ = 0;
   std::string failure_;
   std::vector<std::pair<Ref<UiButton>, std::uint64_t>> pending_clicks_;  // button, frame pressed
+};
+
+// Records what devices report as a timeline that TimelinePlayer plays back to the same state:
+// installed as a frame-begin hook before anything that reports input there, it writes at each
+// frame the changes since the last one (keys, mouse, touches, accelerometer, pad), timed at that
+// frame. Run both sides at the same fixed frame time.
+class TimelineRecorder {
+ public:
+  TimelineRecorder();
+  void install(Engine& engine);
+  void record(Engine& engine);
+  const std::string& text() const { return text_; }
+
+ private:
+  void line(double time, const char* format, ...) __attribute__((format(printf, 3, 4)));
+  std::string text_;
+  std::bitset<kKeyCount> keys_;
+  std::array<bool, 3> mouse_{};
+  Vec2 mouse_at_{0, 0};
+  Vec3 accel_{0, 0, -1};
+  std::vector<Touch> touches_;
+  std::bitset<32> pad_;
+  std::array<Vec2, 2> sticks_{};
 };
 
 }  // namespace gw

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "app/bindings.h"
 #include "app/window/meshes.h"
 #include "app/window/png.h"
 #include "app/window/sdl_input.h"
@@ -207,6 +208,44 @@ TEST(WindowEvents, FingersGetTouchesOfTheirOwnEvenWhenOneLiftsAsAnotherLands) {
   }
   EXPECT_EQ(ended, 1);
   EXPECT_EQ(began, 1);
+}
+
+}  // namespace
+}  // namespace gw
+
+namespace gw {
+namespace {
+
+TEST(WindowEvents, BoundKeysStandForTheScenesKeysAndTheKeysTheyLeaveDoNothing) {
+  // The excavator's right track keys on U and J, its left ones swapped between E and D.
+  const KeyBindings b =
+      parse_bindings(R"({"excavator": {"Q": "U", "A": "J", "E": "D", "D": "E"}})", "bindings.json");
+  SdlInput devices(nullptr);
+  devices.set_key_remaps(b.of("excavator"));
+  struct Case {
+    SDL_Scancode pressed;
+    const char* holds;  // nullptr: nothing
+  } cases[] = {{SDL_SCANCODE_U, "Q"},     {SDL_SCANCODE_J, "A"}, {SDL_SCANCODE_Q, nullptr},
+               {SDL_SCANCODE_A, nullptr}, {SDL_SCANCODE_E, "D"}, {SDL_SCANCODE_D, "E"},
+               {SDL_SCANCODE_W, "W"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(SDL_GetScancodeName(c.pressed));
+    Input in;
+    devices.start_frame_events(in);
+    devices.handle(key_event(true, c.pressed), in);
+    in.begin_frame(1.0f / 60);
+    EXPECT_EQ(devices.key(c.pressed), c.holds ? keys::named(c.holds) : Key{});
+    if (c.holds) {
+      EXPECT_TRUE(in.key(keys::named(c.holds)));
+    } else {
+      EXPECT_FALSE(in.any_key());
+    }
+    devices.handle(key_event(false, c.pressed), in);
+  }
+  // Another scene, or no bindings: every key is itself again.
+  devices.set_key_remaps(b.of("backhoe"));
+  EXPECT_EQ(devices.key(SDL_SCANCODE_Q), keys::named("Q"));
+  EXPECT_EQ(devices.key(SDL_SCANCODE_U), keys::named("U"));
 }
 
 }  // namespace

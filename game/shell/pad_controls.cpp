@@ -1,0 +1,64 @@
+#include "game/shell/pad_controls.h"
+
+#include <string>
+
+#include "engine/scene/engine.h"
+#include "game/shell/controls_legend.h"
+
+namespace gw {
+
+PadControls::PadControls() {
+  map_.keys[static_cast<std::size_t>(pad_input_from_name("Start"))] = keys::named("Escape");
+}
+
+void PadControls::on_enable() {
+  engine().input().set_pad_map(&map_);
+}
+
+void PadControls::on_disable() {
+  if (engine().input().pad_map() == &map_) engine().input().set_pad_map(nullptr);
+}
+
+void PadControls::describe(TypeBuilder<PadControls>& t) {
+  t.custom(
+      "buttons",
+      [](PadControls& c, const nlohmann::json& j, const LoadContext& ctx) {
+        if (!j.is_object()) throw FieldError("expected an object of pad button: key name");
+        for (const auto& [button, key] : j.items()) {
+          const int i = pad_input_from_name(button);
+          if (i < 0) throw FieldError("unknown pad button \"" + button + "\"");
+          try {
+            Codec<Key>::read(key, c.map_.keys[static_cast<std::size_t>(i)], ctx);
+          } catch (const FieldError& e) {
+            throw FieldError(button + ": " + e.what());
+          }
+        }
+      },
+      [](const PadControls& c) {
+        nlohmann::json j = nlohmann::json::object();
+        for (int i = 0; i < kPadInputCount; ++i)
+          if (const Key k = c.map_.keys[static_cast<std::size_t>(i)])
+            j[std::string(pad_input_name(i))] = std::string(key_name(k));
+        return j;
+      });
+  t.custom(
+      "sticks",
+      [](PadControls& c, const nlohmann::json& j, const LoadContext&) {
+        if (!j.is_array() || j.size() > 2)
+          throw FieldError("expected up to two joystick names (left stick, right stick)");
+        for (std::size_t i = 0; i < j.size(); ++i) {
+          if (!j[i].is_string()) throw FieldError("expected a joystick name");
+          c.map_.sticks[i] = j[i].get<std::string>();
+        }
+      },
+      [](const PadControls& c) {
+        return nlohmann::json{c.map_.sticks[0], c.map_.sticks[1]};
+      });
+}
+
+void register_controls_types(Registry& r) {
+  r.add<PadControls>("PadControls");
+  r.add<ControlsLegend>("ControlsLegend");
+}
+
+}  // namespace gw
