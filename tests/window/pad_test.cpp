@@ -16,6 +16,7 @@
 #include "engine/scene/node.h"
 #include "engine/serial/registry.h"
 #include "engine/serial/scene_file.h"
+#include "game/crane_site/menu_scene_sym.h"
 
 namespace gw {
 namespace {
@@ -110,6 +111,8 @@ TEST_F(VirtualPad, SticksDriveTheLoadersJoystickAndTheAxesWithTheirMagnitude) {
 
 TEST_F(VirtualPad, TheCranesSticksLuffAndTelescopeAndItsButtonsPressTheSceneKeys) {
   engine->load_scene_now("insaat");
+  // The player chooses the crane first (both vehicles stand still until then).
+  engine->find_path("SiteMenu")->get<MenuSceneSym>()->OnClick_Crane_Compact();
   plug();  // a second pad, never touched: the first one used is the one read
   SDL_Joystick* pad = plug();
   frames(2);
