@@ -78,6 +78,9 @@ class Input {
   // Screen size in pixels, used by UI layout and touch mapping.
   Vec2 screen_size() const { return screen_size_; }
   void set_screen_size(Vec2 s) { screen_size_ = s; }
+  // The screen's density in dots per inch (160 when the device does not say).
+  float screen_dpi() const { return screen_dpi_; }
+  void set_screen_dpi(float dpi) { screen_dpi_ = dpi > 0 ? dpi : 160.0f; }
 
   // Frame step 1.
   void begin_frame(float dt);
@@ -101,6 +104,7 @@ class Input {
   Vec3 acceleration_{0, 0, -1};
   std::vector<JoystickSlot> joysticks_;
   Vec2 screen_size_{1280, 720};
+  float screen_dpi_ = 160;
 };
 
 }  // namespace gw
