@@ -10,6 +10,7 @@
 #include "app/report.h"
 #include "app/store_command.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/input/timeline.h"
 #include "engine/serial/scene_file.h"
 #include "engine/store/save_store.h"
