@@ -54,7 +54,7 @@ bool split_operation_path(std::string_view text, std::string& path, std::string&
 // of few dots per inch from blowing the controls up: a canvas pixel is never more than
 // kUiLargestCanvasPixelMm on the glass (the fit is then smaller still, so it still fits).
 inline constexpr float kUiDefaultDpi = 160;
-inline constexpr float kUiLargestCanvasPixelMm = 0.25f;
+inline constexpr float kUiLargestCanvasPixelMm = 0.32f;
 float canvas_scale(Vec2 reference, Vec2 screen, float dpi);
 // Millimetres on a screen of `dpi` for `pixels` screen pixels.
 inline float pixels_to_mm(float pixels, float dpi) {

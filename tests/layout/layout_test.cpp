@@ -37,17 +37,23 @@ bool takes_pointer(const UiWidget& w) {
 }
 
 // The widgets the check holds: controls a finger can take and texts with something to read. A
-// control that covers the whole screen is the open area behind the others (a drag to orbit).
-bool checked(const UiWidget& w, Vec2 screen) {
+// control larger than its whole canvas is the open area behind the others (a drag to orbit).
+bool checked(const UiWidget& w) {
   if (!w.visible()) return false;
-  const Vec4 r = w.screen_rect(screen);
-  if (r.x <= 0 && r.y <= 0 && r.x + r.z >= screen.x && r.y + r.w >= screen.y) return false;
+  const Vec2 canvas = w.canvas() ? w.canvas()->reference_size : Vec2(1280, 720);
+  if (w.size.x >= canvas.x && w.size.y >= canvas.y) return false;
   if (const auto* t = dynamic_cast<const UiText*>(&w)) return !t->text.empty();
   return w.interactable && takes_pointer(w);
 }
 
 std::string name_of(const UiWidget& w) {
   return w.node().path();
+}
+
+bool contains(Vec4 outer, Vec4 inner) {
+  const float e = 0.5f;
+  return inner.x >= outer.x - e && inner.y >= outer.y - e &&
+         inner.x + inner.z <= outer.x + outer.z + e && inner.y + inner.w <= outer.y + outer.w + e;
 }
 
 bool overlap(Vec4 a, Vec4 b) {
@@ -71,7 +77,7 @@ std::vector<std::string> layout_faults(Engine& engine, const std::string& scene,
   engine.find_components<UiWidget>(all);
   std::vector<const UiWidget*> ws;
   for (const UiWidget* w : all)
-    if (checked(*w, screen)) ws.push_back(w);
+    if (checked(*w)) ws.push_back(w);
   const std::string where =
       scene + " at " + std::to_string(s.width) + "x" + std::to_string(s.height) + ": ";
   std::vector<std::string> faults;
@@ -94,7 +100,12 @@ std::vector<std::string> layout_faults(Engine& engine, const std::string& scene,
     for (std::size_t j = i + 1; j < ws.size(); ++j) {
       if (ws[i]->canvas() != ws[j]->canvas()) continue;  // a panel over the game covers it
       const Vec4 q = ws[j]->screen_rect(screen);
-      if (overlap(r, q))
+      // A text wholly on a control is that control's own caption (a price on its item).
+      const bool caption = (dynamic_cast<const UiText*>(ws[j]) &&
+                            !dynamic_cast<const UiText*>(ws[i]) && contains(r, q)) ||
+                           (dynamic_cast<const UiText*>(ws[i]) &&
+                            !dynamic_cast<const UiText*>(ws[j]) && contains(q, r));
+      if (overlap(r, q) && !caption)
         faults.push_back(where + name_of(*ws[i]) + " " + rect_text(r) + " overlaps " +
                          name_of(*ws[j]) + " " + rect_text(q));
     }
