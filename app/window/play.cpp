@@ -139,6 +139,10 @@ void open_window(Window& w, const PlayOptions& o) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     fail(std::string("no display to open a window on (") + SDL_GetError() +
          "); use groundwork run for headless play");
+  const char* chosen = SDL_GetCurrentVideoDriver();
+  if (!chosen || std::string_view(chosen) == "dummy" || std::string_view(chosen) == "offscreen")
+    fail(std::string("no display to open a window on (SDL chose the ") + (chosen ? chosen : "no") +
+         " video driver); use groundwork run for headless play");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
