@@ -99,10 +99,10 @@ UiLayouter::UiLayouter() {
 }
 
 bool UiLayouter::update(Engine& engine) {
+  // No walk over the scene while nothing changed: a canvas made since the last layout works its
+  // scale out on its own until the next one.
   const Input& in = engine.input();
-  canvases_.clear();
-  engine.find_components<UiCanvas>(canvases_);
-  if (in.screen_size() == screen_ && in.screen_dpi() == dpi_ && canvases_.size() == count_)
+  if (in.screen_size() == screen_ && in.screen_dpi() == dpi_ && engine.active_scene() == scene_)
     return false;
   layout_all(engine);
   return true;
@@ -114,7 +114,7 @@ void UiLayouter::layout_all(Engine& engine) {
   engine.find_components<UiCanvas>(canvases_);
   screen_ = in.screen_size();
   dpi_ = in.screen_dpi();
-  count_ = canvases_.size();
+  scene_ = engine.active_scene();
   for (UiCanvas* c : canvases_) c->layout(screen_, dpi_);
 }
 

@@ -14,6 +14,7 @@
 namespace gw {
 
 class Engine;
+class Scene;
 
 enum class Anchor { Center, Top, Bottom, Left, Right, TopLeft, TopRight, BottomLeft, BottomRight };
 template <>
@@ -79,7 +80,7 @@ class UiCanvas : public Component {
 };
 
 // Lays out every canvas of the engine's scenes for its input's screen size and density, when
-// either changed or a canvas is new since the last call. Allocation-free once the component list
+// either changed or another scene became the active one. Allocation-free once the component list
 // has its capacity.
 class UiLayouter {
  public:
@@ -93,7 +94,7 @@ class UiLayouter {
   std::vector<UiCanvas*> canvases_;
   Vec2 screen_{0, 0};
   float dpi_ = 0;
-  std::size_t count_ = 0;
+  const Scene* scene_ = nullptr;
 };
 
 // The placement shared by every widget.

@@ -92,9 +92,14 @@ TEST_F(CanvasLayout, AResizeIsLaidOutOnceAndTheCanvasKeepsItsScale) {
   EXPECT_FLOAT_EQ(canvas->scale(Vec2(1080, 2400)), 0.84375f);
   engine_->input().set_screen_dpi(96);  // a density change alone lays out again
   EXPECT_TRUE(layouter.update(*engine_));
-  // A new canvas is laid out at the next update.
+  // A canvas made since then has the right scale before any layout.
   Node* more = engine_->kept().create_node("More");
-  more->add<UiCanvas>();
+  auto* late = more->add<UiCanvas>();
+  EXPECT_FALSE(layouter.update(*engine_));
+  EXPECT_FLOAT_EQ(late->scale(Vec2(1080, 2400)),
+                  canvas_scale(late->reference_size, Vec2(1080, 2400), 160));
+  // Another scene is laid out when it becomes the active one.
+  engine_->load_scene_now("excavator");
   EXPECT_TRUE(layouter.update(*engine_));
 }
 
