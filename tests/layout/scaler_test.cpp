@@ -181,6 +181,7 @@ TEST(LayoutCli, PlayWithoutADisplaySaysSoAndNamesRun) {
           .string();
   const Result r = run("play giris --seconds 1 --store " + store);
   std::filesystem::remove_all(store);
+  if (r.err.find("no window player") != std::string::npos) GTEST_SKIP() << "built without one";
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.err.find("groundwork run"), std::string::npos) << r.err;
 }
