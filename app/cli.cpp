@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <optional>
 
@@ -9,9 +10,11 @@
 #include "app/report.h"
 #include "app/store_command.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/input/timeline.h"
 #include "engine/serial/scene_file.h"
 #include "engine/store/save_store.h"
+#include "engine/ui/ui.h"
 
 namespace gw {
 
@@ -21,9 +24,10 @@ PlayCommand g_play = nullptr;
 
 constexpr const char* kUsage =
     "usage: groundwork run SCENE [--timeline FILE] [--seconds S | --frames N] [--fps F]\n"
-    "                        [--store DIR] [--seed N] [--dev] [--report] [--dump PATH...]\n"
+    "                        [--store DIR] [--seed N] [--dev] [--report] [--size WxH] [--dpi N]\n"
+    "                        [--dump PATH...]\n"
     "       groundwork play [SCENE] [--timeline FILE] [--seconds S] [--screenshot FILE.png]\n"
-    "                        [--store DIR] [--dev]\n"
+    "                        [--store DIR] [--dev] [--size WxH] [--fullscreen] [--dpi N]\n"
     "       groundwork store [--store DIR] dump | get KEY | set KEY VALUE | reset\n"
     "       groundwork scenes\n";
 
@@ -40,6 +44,8 @@ constexpr const char* kRunHelp =
     "  --dev             development build: the developer shortcut keys work (E adds money)\n"
     "  --report          after the run, a short report of the level played (loads delivered,\n"
     "                    analytics events, stored keys changed); exit 0 only if it was won\n"
+    "  --size WxH        the screen the on-screen controls are laid out for (default 1280x720)\n"
+    "  --dpi N           that screen's density in dots per inch (default 160)\n"
     "  --dump PATH...    nodes (\"Site/Crane\") and components (\"Site/Crane#Type\", \"#Type\") "
     "to\n"
     "                    print at the end\n";
@@ -47,6 +53,26 @@ constexpr const char* kRunHelp =
 struct Failure {
   std::string message;
 };
+
+// Keys added, removed or given another value between two sorted listings of the store.
+std::size_t count_changed_keys(const std::vector<std::pair<std::string, int32_t>>& before,
+                               const std::vector<std::pair<std::string, int32_t>>& after) {
+  std::size_t changed = 0, i = 0, j = 0;
+  while (i < before.size() || j < after.size()) {
+    if (j == after.size() || (i < before.size() && before[i].first < after[j].first)) {
+      ++changed;
+      ++i;
+    } else if (i == before.size() || after[j].first < before[i].first) {
+      ++changed;
+      ++j;
+    } else {
+      if (before[i].second != after[j].second) ++changed;
+      ++i;
+      ++j;
+    }
+  }
+  return changed;
+}
 
 bool parse_number(const std::string& s, double& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -88,6 +114,8 @@ int run_command(const std::vector<std::string>& given) {
   GameOptions options;
   std::vector<std::string> dumps;
   bool report_wanted = false;
+  int width = 1280, height = 720;
+  float dpi = kUiDefaultDpi;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](const char* what) -> const std::string& {
@@ -129,6 +157,14 @@ int run_command(const std::vector<std::string>& given) {
       options.dev = true;
     } else if (a == "--report") {
       report_wanted = true;
+    } else if (a == "--size") {
+      const std::string& v = value("WxH");
+      if (!parse_screen_size(v, width, height))
+        throw Failure{"run: --size: expected WIDTHxHEIGHT (16 to 16384 each), got " + quoted(v)};
+    } else if (a == "--dpi") {
+      const std::string& v = value("dots per inch");
+      if (!parse_screen_dpi(v, dpi))
+        throw Failure{"run: --dpi: expected dots per inch (20 to 2000), got " + quoted(v)};
     } else if (a == "--dump") {
       while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) dumps.push_back(args[++i]);
       if (dumps.empty()) throw Failure{"run: --dump needs at least one PATH"};
@@ -146,7 +182,11 @@ int run_command(const std::vector<std::string>& given) {
 
   // Repeated identical lines are printed once with their count.
   LogFolder folder(std::cout);
-  log().set_sink([&folder](LogLevel, std::string_view line) { folder.line(line); });
+  int errors_logged = 0;
+  log().set_sink([&folder, &errors_logged](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) ++errors_logged;
+    folder.line(line);
+  });
   struct SinkReset {
     LogFolder& f;
     ~SinkReset() {
@@ -162,6 +202,9 @@ int run_command(const std::vector<std::string>& given) {
   } catch (const std::exception& e) {
     throw Failure{e.what()};
   }
+  engine->input().set_screen_size(Vec2(static_cast<float>(width), static_cast<float>(height)));
+  engine->input().set_screen_dpi(dpi);
+  const auto store_before = engine->store().entries();
   std::unique_ptr<TimelinePlayer> player;
   if (timeline_path) {
     try {
@@ -185,8 +228,10 @@ int run_command(const std::vector<std::string>& given) {
     frames = static_cast<long long>(std::ceil(seconds * fps - 1e-9));
   }
   const double dt = 1.0 / fps;
+  long long frames_run = 0;
   for (long long f = 0; f < frames; ++f) {
     engine->frame(dt);
+    ++frames_run;
     if (player && !player->failed().empty()) break;
     if (engine->services().quit_requested()) break;
   }
@@ -209,11 +254,20 @@ int run_command(const std::vector<std::string>& given) {
     }
   }
   if (!dumps.empty()) std::cout << out.dump(2) << '\n';
+  int status = 0;
   if (report_wanted) {
     report.observe(*engine);
-    return report.print(*engine, std::cout) ? 0 : 1;
+    status = report.print(*engine, std::cout) ? 0 : 1;
   }
-  return 0;
+  std::cout << std::flush;
+  // The closing line goes to stderr, so that stdout stays the log, the dump and the report.
+  char summary[256];
+  std::snprintf(summary, sizeof summary,
+                "%lld frames, %.2f s game time, %d errors logged, %zu stored keys changed",
+                frames_run, static_cast<double>(frames_run) * dt, errors_logged,
+                count_changed_keys(store_before, engine->store().entries()));
+  std::cerr << "run: " << escape_control(scene) << ": " << summary << '\n';
+  return status;
 }
 
 int scenes_command(const std::vector<std::string>& args) {

@@ -1,5 +1,7 @@
 #include "app/game_setup.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -13,6 +15,30 @@
 #include "game/register_all.h"
 
 namespace gw {
+
+bool parse_screen_size(const std::string& text, int& width, int& height) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  int w = 0, h = 0;
+  const char* end = text.data() + text.size();
+  auto [p1, e1] = std::from_chars(text.data(), text.data() + x, w);
+  auto [p2, e2] = std::from_chars(text.data() + x + 1, end, h);
+  if (e1 != std::errc() || p1 != text.data() + x || e2 != std::errc() || p2 != end) return false;
+  if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+bool parse_screen_dpi(const std::string& text, float& dpi) {
+  float d = 0;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+  if (ec != std::errc() || p != text.data() + text.size() || !std::isfinite(d) || d < 20 ||
+      d > 2000)
+    return false;
+  dpi = d;
+  return true;
+}
 
 std::filesystem::path asset_dir() {
   std::filesystem::path dir = GW_ASSET_DIR;

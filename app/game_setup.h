@@ -20,6 +20,11 @@ struct GameOptions {
   bool dev = false;  // --dev: the developer shortcut keys work
 };
 
+// "WIDTHxHEIGHT" with each side 16 to 16384 pixels (--size on run and play).
+bool parse_screen_size(const std::string& text, int& width, int& height);
+// Dots per inch, 20 to 2000 (--dpi on run and play).
+bool parse_screen_dpi(const std::string& text, float& dpi);
+
 // An engine with every type registered, the store opened (a broken store file is moved aside
 // with a one-line warning in the log), physics installed and scenes read from the asset folder.
 // Throws std::runtime_error with a one-line reason when the store cannot be used.

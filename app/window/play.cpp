@@ -45,7 +45,11 @@ constexpr const char* kHelp =
     "  --record FILE       write the session's input as a timeline; the game then steps 1/60 s\n"
     "                      a frame, and `groundwork run SCENE --timeline FILE --frames N` (N as\n"
     "                      the file's last line says) ends in the same state\n"
-    "  --dev               development build: the developer shortcut keys work (E adds money)\n";
+    "  --dev               development build: the developer shortcut keys work (E adds money)\n"
+    "  --size WxH          the window's size in pixels (default 1280x720); it can be resized\n"
+    "  --fullscreen        fill the display\n"
+    "  --dpi N             the screen's density for the layout (default: the display's, else "
+    "160)\n";
 
 constexpr float kScriptedStep = 1.0f / 60.0f;
 
@@ -55,6 +59,9 @@ struct PlayOptions {
   double seconds = -1;
   std::string screenshot;
   std::string record;
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  float dpi = 0;  // 0: the display's
   GameOptions game;
 };
 
@@ -93,6 +100,16 @@ bool parse_options(const std::vector<std::string>& args, PlayOptions& o) {
       if (o.game.store_dir->empty()) fail("--store needs a folder");
     } else if (a == "--dev") {
       o.game.dev = true;
+    } else if (a == "--size") {
+      const std::string& v = value("WxH");
+      if (!parse_screen_size(v, o.width, o.height))
+        fail("--size: expected WIDTHxHEIGHT (16 to 16384 each), got \"" + v + "\"");
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--dpi") {
+      const std::string& v = value("dots per inch");
+      if (!parse_screen_dpi(v, o.dpi))
+        fail("--dpi: expected dots per inch (20 to 2000), got \"" + v + "\"");
     } else if (!a.empty() && a[0] == '-') {
       fail("unknown option \"" + a + "\" (see groundwork play --help)");
     } else if (!scene_given) {
@@ -122,18 +139,30 @@ struct Window {
   }
 };
 
-void open_window(Window& w, const std::string& scene) {
+void open_window(Window& w, const PlayOptions& o) {
+  const std::string& scene = o.scene;
+  // SDL's stand-in drivers draw nowhere: with no display there is nothing to play in.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::string_view(driver) == "dummy" || std::string_view(driver) == "offscreen"))
+    fail(std::string("no display to open a window on (SDL_VIDEODRIVER=") + driver +
+         "); use groundwork run for headless play");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    fail(std::string("cannot open a window: ") + SDL_GetError());
+    fail(std::string("no display to open a window on (") + SDL_GetError() +
+         "); use groundwork run for headless play");
+  const char* chosen = SDL_GetCurrentVideoDriver();
+  if (!chosen || std::string_view(chosen) == "dummy" || std::string_view(chosen) == "offscreen")
+    fail(std::string("no display to open a window on (SDL chose the ") + (chosen ? chosen : "no") +
+         " video driver); use groundwork run for headless play");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   const std::string title = "Groundwork - " + scene;
-  w.window =
-      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  w.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              o.width, o.height,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                  (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!w.window) fail(std::string("cannot open a window: ") + SDL_GetError());
   w.context = SDL_GL_CreateContext(w.window);
   if (!w.context) fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
@@ -220,11 +249,19 @@ int play(const PlayOptions& o) {
   }
 
   Window w;
-  open_window(w, o.scene);
+  open_window(w, o);
   SDL_GL_SetSwapInterval(scripted ? 0 : 1);
   SdlInput devices(w.window);
   devices.release_on_focus_loss = !scripted;
   devices.refresh_screen(engine->input());
+  // The density: --dpi, else the display's where SDL knows it, else 160.
+  float dpi = o.dpi;
+  if (dpi <= 0) {
+    float ddpi = 0;
+    const int display = SDL_GetWindowDisplayIndex(w.window);
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0) dpi = ddpi;
+  }
+  engine->input().set_screen_dpi(dpi);
   UiPainter ui(w.window, w.context);
   auto owned_renderer = std::make_unique<GlRenderer>(w.window, ui);
   GlRenderer& renderer = *owned_renderer;

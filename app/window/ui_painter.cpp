@@ -173,7 +173,7 @@ void UiPainter::draw_widgets(Engine& engine, Vec2 screen, GlRenderer& renderer) 
   UiDropdown* open = router ? router->open_dropdown() : nullptr;
   if (!open || !open->visible()) return;
   ImDrawList& top = *ImGui::GetForegroundDrawList();
-  const float k = screen.y / (open->canvas() ? open->canvas()->reference_size.y : 720.0f);
+  const float k = open->ui_scale(screen);
   const float size = points(std::max(open->screen_rect(screen).w * 0.45f, 12.0f * k));
   for (std::size_t i = 0; i < open->options.size(); ++i) {
     Rect r = to_points(PointerRouter::option_rect(*open, screen, static_cast<int>(i)));
@@ -207,7 +207,7 @@ void UiPainter::draw(ImDrawList& d, UiWidget& w, const PointerRouter* router,
   const Vec4 pr = w.screen_rect(screen_);
   const Rect r = to_points(pr);
   const ImVec2 a(r.x0, r.y0), b(r.x1, r.y1);
-  const float k = screen_.y / (w.canvas() ? w.canvas()->reference_size.y : 720.0f);
+  const float k = w.ui_scale(screen_);
   const float rounding = std::min(points(8 * k), (r.y1 - r.y0) * 0.3f);
   const ImVec2 centre((r.x0 + r.x1) * 0.5f, (r.y0 + r.y1) * 0.5f);
   const float half = std::min(r.x1 - r.x0, r.y1 - r.y0) * 0.5f;

@@ -123,6 +123,9 @@ class Input {
   // Screen size in pixels, used by UI layout and touch mapping.
   Vec2 screen_size() const { return screen_size_; }
   void set_screen_size(Vec2 s) { screen_size_ = s; }
+  // The screen's density in dots per inch (160 when the device does not say).
+  float screen_dpi() const { return screen_dpi_; }
+  void set_screen_dpi(float dpi) { screen_dpi_ = dpi > 0 ? dpi : 160.0f; }
 
   // Frame step 1.
   void begin_frame(float dt);
@@ -153,6 +156,7 @@ class Input {
   std::array<Vec2, 2> pad_sticks_{};
   std::array<bool, 2> pad_stick_driving_{};
   const PadMap* pad_map_ = nullptr;
+  float screen_dpi_ = 160;
 };
 
 }  // namespace gw

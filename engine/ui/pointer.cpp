@@ -15,13 +15,6 @@ bool inside(Vec4 rect, Vec2 p) {
   return p.x >= rect.x && p.x <= rect.x + rect.z && p.y >= rect.y && p.y <= rect.y + rect.w;
 }
 
-// Screen pixels per canvas pixel, as UiWidget::screen_rect scales.
-float ui_scale(const UiWidget& w, Vec2 screen) {
-  const UiCanvas* c = w.canvas();
-  float ref = c ? c->reference_size.y : 720.0f;
-  return ref > 0 ? screen.y / ref : 1.0f;
-}
-
 bool takes_pointer(const UiWidget& w) {
   return dynamic_cast<const UiButton*>(&w) || dynamic_cast<const OnScreenJoystick*>(&w) ||
          dynamic_cast<const UiSlider*>(&w) || dynamic_cast<const UiToggle*>(&w) ||
@@ -36,7 +29,7 @@ Vec2 from_centre(const UiWidget& w, Vec2 at, Vec2 screen) {
 void drag_joystick(OnScreenJoystick& j, Vec2 at, Vec2 screen) {
   Vec4 r = j.screen_rect(screen);
   Vec2 centre(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
-  float travel = j.radius * ui_scale(j, screen);
+  float travel = j.radius * j.ui_scale(screen);
   j.set_axes(travel > 0 ? (at - centre) / travel : Vec2(0, 0));
 }
 
@@ -282,6 +275,7 @@ void PointerRouter::release_all() {
 // --- component ----------------------------------------------------------------------------------
 
 void UiPointerInput::on_frame() {
+  layouter_.update(engine());
   router_.update(engine());
 }
 

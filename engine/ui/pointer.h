@@ -20,6 +20,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
+#include "engine/ui/ui.h"
 
 namespace gw {
 
@@ -81,7 +82,8 @@ class PointerRouter {
   Ref<UiDropdown> open_;
 };
 
-// The component that runs a PointerRouter every frame. It lives on a node of the kept scene, so
+// The component that lays the canvases out when the screen changes and runs a PointerRouter
+// every frame. It lives on a node of the kept scene, so
 // it survives scene loads and, being there, runs before the active scene's frame callbacks: a
 // press reaches the machine in the same frame.
 class UiPointerInput final : public Component {
@@ -91,6 +93,7 @@ class UiPointerInput final : public Component {
   void on_disable() override;
 
  private:
+  UiLayouter layouter_;
   PointerRouter router_;
 };
 

@@ -75,10 +75,57 @@ float UiWidget::screen_angle() const {
   return std::atan2(right.y, right.x) * kRadToDeg;
 }
 
+float canvas_scale(Vec2 reference, Vec2 screen, float dpi) {
+  if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+  const float fit = std::min(screen.x / reference.x, screen.y / reference.y);
+  if (dpi <= 0) return fit;
+  const float physical = dpi / 25.4f * kUiLargestCanvasPixelMm;
+  return std::min(fit, physical);
+}
+
+float UiCanvas::scale(Vec2 screen) const {
+  if (screen == laid_out_screen_) return scale_;
+  return canvas_scale(reference_size, screen, dpi_);
+}
+
+void UiCanvas::layout(Vec2 screen, float dpi) {
+  laid_out_screen_ = screen;
+  dpi_ = dpi;
+  scale_ = canvas_scale(reference_size, screen, dpi);
+}
+
+UiLayouter::UiLayouter() {
+  canvases_.reserve(32);
+}
+
+bool UiLayouter::update(Engine& engine) {
+  // No walk over the scene while nothing changed: a canvas made since the last layout works its
+  // scale out on its own until the next one.
+  const Input& in = engine.input();
+  if (in.screen_size() == screen_ && in.screen_dpi() == dpi_ && engine.active_scene() == scene_)
+    return false;
+  layout_all(engine);
+  return true;
+}
+
+void UiLayouter::layout_all(Engine& engine) {
+  const Input& in = engine.input();
+  canvases_.clear();
+  engine.find_components<UiCanvas>(canvases_);
+  screen_ = in.screen_size();
+  dpi_ = in.screen_dpi();
+  scene_ = engine.active_scene();
+  for (UiCanvas* c : canvases_) c->layout(screen_, dpi_);
+}
+
+float UiWidget::ui_scale(Vec2 screen) const {
+  const UiCanvas* c = canvas();
+  return c ? c->scale(screen) : canvas_scale(Vec2(1280, 720), screen, kUiDefaultDpi);
+}
+
 Vec4 UiWidget::screen_rect(Vec2 screen) const {
-  Vec2 ref = canvas() ? canvas()->reference_size : Vec2(1280, 720);
-  // Scale with the height, as phone layouts do; anchors keep their corner.
-  float k = screen.y / ref.y;
+  // Anchors keep their corner; the canvas scaler gives the scale.
+  const float k = ui_scale(screen);
   Vec2 anchor_point(screen.x * 0.5f, screen.y * 0.5f);
   switch (anchor) {
     case Anchor::Center:
@@ -232,7 +279,10 @@ static TypeBuilder<T>& widget_fields(TypeBuilder<T>& b) {
       .field("position", &T::position)
       .field("size", &T::size)
       .field("interactable", &T::interactable)
-      .state("screen_angle", [](const T& w) { return Codec<float>::write(w.screen_angle()); });
+      .state("screen_angle", [](const T& w) { return Codec<float>::write(w.screen_angle()); })
+      .state("screen_rect", [](const T& w) {
+        return Codec<Vec4>::write(w.screen_rect(w.engine().input().screen_size()));
+      });
 }
 
 void register_ui_types(Registry& r) {

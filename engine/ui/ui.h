@@ -1,7 +1,8 @@
 #pragma once
 // User-interface widgets: components on nodes under a UiCanvas. Positions are in canvas pixels of
 // a 1280 x 720 reference layout, anchored to a corner, an edge or the centre of the canvas; the
-// window build scales them to the window. The headless run drives them from the timeline.
+// canvas scaler (below) places them on the real screen. The headless run drives them from the
+// timeline.
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "engine/serial/registry.h"
 
 namespace gw {
+
+class Engine;
+class Scene;
 
 enum class Anchor { Center, Top, Bottom, Left, Right, TopLeft, TopRight, BottomLeft, BottomRight };
 template <>
@@ -44,10 +48,53 @@ struct Codec<OpBinding> {
 bool split_operation_path(std::string_view text, std::string& path, std::string& type,
                           std::string& op);
 
+// The canvas scaler: screen pixels per canvas pixel for a screen of `screen` pixels at `dpi`
+// dots per inch. The reference layout is fitted whole into the screen (the smaller of the two
+// ratios, so a portrait screen fits the narrower side and a wide one the height: widgets keep
+// their anchors and only the room between anchor groups grows). The density keeps a large screen
+// of few dots per inch from blowing the controls up: a canvas pixel is never more than
+// kUiLargestCanvasPixelMm on the glass (the fit is then smaller still, so it still fits).
+inline constexpr float kUiDefaultDpi = 160;
+inline constexpr float kUiLargestCanvasPixelMm = 0.32f;
+float canvas_scale(Vec2 reference, Vec2 screen, float dpi);
+// Millimetres on a screen of `dpi` for `pixels` screen pixels.
+inline float pixels_to_mm(float pixels, float dpi) {
+  return dpi > 0 ? pixels * 25.4f / dpi : 0.0f;
+}
+
 class UiCanvas : public Component {
  public:
   int sort_order = 0;  // higher draws on top
   Vec2 reference_size{1280, 720};
+
+  // Screen pixels per canvas pixel on `screen`: the scale laid out for that screen, worked out
+  // afresh only when the canvas has not been laid out for it.
+  float scale(Vec2 screen) const;
+  // Lays the canvas out for a screen (done on a resize, a density change or a new canvas).
+  void layout(Vec2 screen, float dpi);
+
+ private:
+  Vec2 laid_out_screen_{0, 0};
+  float dpi_ = kUiDefaultDpi;
+  float scale_ = 1;
+};
+
+// Lays out every canvas of the engine's scenes for its input's screen size and density, when
+// either changed or another scene became the active one. Allocation-free once the component list
+// has its capacity.
+class UiLayouter {
+ public:
+  UiLayouter();
+  // True when it laid something out.
+  bool update(Engine& engine);
+  // Lays out every canvas now.
+  void layout_all(Engine& engine);
+
+ private:
+  std::vector<UiCanvas*> canvases_;
+  Vec2 screen_{0, 0};
+  float dpi_ = 0;
+  const Scene* scene_ = nullptr;
 };
 
 // The placement shared by every widget.
@@ -63,6 +110,8 @@ class UiWidget : public Component {
   // The rectangle in screen pixels for a screen of `screen` pixels (x, y of the bottom-left
   // corner, width, height), origin bottom-left.
   Vec4 screen_rect(Vec2 screen) const;
+  // Screen pixels per canvas pixel on that screen (the canvas scaler's scale).
+  float ui_scale(Vec2 screen) const;
   // Visible: enabled, node active, canvas enabled.
   bool visible() const;
   // The widget's turn on the screen, degrees counter-clockwise: its node's world rotation seen
