@@ -1,63 +1,101 @@
 #include "app/window/png.h"
 
-#include <zlib.h>
+#include <png.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <memory>
 
 namespace gw {
 
 namespace {
 
-void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+// libpng reports errors by longjmp; the message is kept for the caller.
+struct PngErrors {
+  std::string message;
+};
+
+void on_error(png_structp png, png_const_charp message) {
+  if (auto* e = static_cast<PngErrors*>(png_get_error_ptr(png))) e->message = message;
+  png_longjmp(png, 1);
+}
+void on_warning(png_structp, png_const_charp) {}
+
+void append(png_structp png, png_bytep data, png_size_t size) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + size);
+}
+void no_flush(png_structp) {}
+
+// Writes the image through `png`, whose output is already set up; false with `errors` filled
+// when libpng fails.
+bool write_image(png_structp png, png_infop info, const std::uint8_t* rgb, int width, int height,
+                 std::vector<png_bytep>& rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 6);
+  png_write_info(png, info);
+  const std::size_t stride = static_cast<std::size_t>(width) * 3;
+  for (int y = 0; y < height; ++y)
+    rows[static_cast<std::size_t>(y)] =
+        const_cast<png_bytep>(rgb + static_cast<std::size_t>(y) * stride);
+  png_write_image(png, rows.data());
+  png_write_end(png, nullptr);
+  return true;
 }
 
-void put_chunk(std::vector<std::uint8_t>& out, const char type[4], const std::uint8_t* data,
-               std::size_t size) {
-  put_u32(out, static_cast<std::uint32_t>(size));
-  const std::size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  if (size) out.insert(out.end(), data, data + size);
-  uLong crc = crc32(0, out.data() + start, static_cast<uInt>(size + 4));
-  put_u32(out, static_cast<std::uint32_t>(crc));
+// Runs `setup` (which sets the output) and writes the image; false with the reason in `error`.
+template <class Setup>
+bool encode(const std::uint8_t* rgb, int width, int height, std::string& error, Setup&& setup) {
+  if (width <= 0 || height <= 0) {
+    error = "an image of " + std::to_string(width) + "x" + std::to_string(height) + " pixels";
+    return false;
+  }
+  PngErrors errors;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &errors, on_error, on_warning);
+  if (!png) {
+    error = "libpng cannot start";
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+  bool ok = info != nullptr;
+  if (ok) {
+    setup(png);
+    ok = write_image(png, info, rgb, width, height, rows);
+  }
+  png_destroy_write_struct(&png, info ? &info : nullptr);
+  if (!ok) error = errors.message.empty() ? "libpng failed" : errors.message;
+  return ok;
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> encode_png_rgb(const std::uint8_t* rgb, int width, int height) {
-  const auto w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
-  // Every row starts with its filter type, 0 (none).
-  std::vector<std::uint8_t> raw;
-  raw.reserve(h * (w * 3 + 1));
-  for (std::size_t y = 0; y < h; ++y) {
-    raw.push_back(0);
-    raw.insert(raw.end(), rgb + y * w * 3, rgb + (y + 1) * w * 3);
-  }
-  uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
-  std::vector<std::uint8_t> packed(packed_size);
-  compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 6);
-  packed.resize(packed_size);
-
-  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<std::uint8_t> header;
-  put_u32(header, static_cast<std::uint32_t>(width));
-  put_u32(header, static_cast<std::uint32_t>(height));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter, no interlace
-  put_chunk(out, "IHDR", header.data(), header.size());
-  put_chunk(out, "IDAT", packed.data(), packed.size());
-  put_chunk(out, "IEND", nullptr, 0);
+  std::vector<std::uint8_t> out;
+  std::string error;
+  if (!encode(rgb, width, height, error,
+              [&](png_structp png) { png_set_write_fn(png, &out, append, no_flush); }))
+    out.clear();
   return out;
 }
 
 bool write_png_rgb(const std::string& path, const std::uint8_t* rgb, int width, int height,
                    std::string& error) {
-  std::vector<std::uint8_t> png = encode_png_rgb(rgb, width, height);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out)
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  if (!out) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+  if (!file) {
+    error = "cannot write \"" + path + "\": " + std::strerror(errno);
+    return false;
+  }
+  std::string why;
+  if (!encode(rgb, width, height, why, [&](png_structp png) { png_init_io(png, file.get()); })) {
+    error = "cannot write \"" + path + "\": " + why;
+    return false;
+  }
+  if (std::fflush(file.get()) != 0 || std::ferror(file.get())) {
     error = "cannot write \"" + path + "\": " + std::strerror(errno);
     return false;
   }

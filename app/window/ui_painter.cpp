@@ -197,8 +197,8 @@ void UiPainter::draw_gui_textures(GlRenderer& renderer) {
     const GLuint id = renderer.texture_id(g.texture);
     const ImVec2 a(points(g.rect.x), points(g.rect.y));
     const ImVec2 b(points(g.rect.x + g.rect.z), points(g.rect.y + g.rect.w));
-    top.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(id)), a, b,
-                 ImVec2(0, 1), ImVec2(1, 0));
+    top.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(id)), a, b, ImVec2(0, 1),
+                 ImVec2(1, 0));
   }
 }
 

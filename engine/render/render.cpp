@@ -92,16 +92,17 @@ void TrailRenderer::on_after_frame() {
     return;
   }
   // The newest point follows the node until it is min_distance from the one before it; then it
-  // stays and a new one follows.
+  // stays and the next movement lays a new one.
   Point& last = ring_[(first_ + count_ - 1) % ring_.size()];
+  const bool moved = glm::length(at - last.position) > 1e-6f;
   if (count_ == 1) {
-    if (glm::length(at - last.position) >= std::max(min_distance, 1e-4f)) add(at, now);
+    if (moved) add(at, now);
     return;
   }
   const Point& before = ring_[(first_ + count_ - 2) % ring_.size()];
   if (glm::length(last.position - before.position) >= std::max(min_distance, 1e-4f)) {
-    if (glm::length(at - last.position) > 1e-6f) add(at, now);
-  } else {
+    if (moved) add(at, now);
+  } else if (moved) {
     last = {at, now};
   }
 }
@@ -151,11 +152,11 @@ static bool parse_hex_colour(std::string_view s, Color& out) {
 // "pattern:tiles:#a:#b"; false when the name is not of that form or a part is bad.
 static bool parse_pattern_name(std::string_view name, Texture& t) {
   static constexpr std::pair<std::string_view, Texture::Pattern> kPatterns[] = {
-      {"solid", Texture::Pattern::Solid},       {"checker", Texture::Pattern::Checker},
-      {"stripes", Texture::Pattern::Stripes},   {"diagonal", Texture::Pattern::Diagonal},
-      {"rings", Texture::Pattern::Rings},       {"cross", Texture::Pattern::Cross},
+      {"solid", Texture::Pattern::Solid},         {"checker", Texture::Pattern::Checker},
+      {"stripes", Texture::Pattern::Stripes},     {"diagonal", Texture::Pattern::Diagonal},
+      {"rings", Texture::Pattern::Rings},         {"cross", Texture::Pattern::Cross},
       {"crosshair", Texture::Pattern::Crosshair}, {"border", Texture::Pattern::Border},
-      {"lines", Texture::Pattern::Lines},       {"dots", Texture::Pattern::Dots}};
+      {"lines", Texture::Pattern::Lines},         {"dots", Texture::Pattern::Dots}};
   std::string_view parts[4];
   std::size_t n = 0, from = 0;
   while (n < 4) {
@@ -184,6 +185,12 @@ static bool parse_pattern_name(std::string_view name, Texture& t) {
   if (n > 2 && !parse_hex_colour(parts[2], t.color_a)) return false;
   if (n > 3 && !parse_hex_colour(parts[3], t.color_b)) return false;
   return true;
+}
+
+bool valid_texture_name(std::string_view name) {
+  if (name.find(':') == std::string_view::npos) return true;
+  Texture t;
+  return parse_pattern_name(name, t);
 }
 
 TextureRef texture_named(std::string_view name) {

@@ -18,7 +18,18 @@ struct Texture {
   // Diagonal: hazard stripes; Rings: concentric rings; Cross: a plus sign on a clear ground;
   // Crosshair: a ring with a gap and a dot, clear around; Border: a frame, clear inside; Lines:
   // horizontal lines on a clear ground (a mask); Dots: round dots on a clear ground.
-  enum class Pattern { Solid, Checker, Stripes, Diagonal, Rings, Cross, Crosshair, Border, Lines, Dots };
+  enum class Pattern {
+    Solid,
+    Checker,
+    Stripes,
+    Diagonal,
+    Rings,
+    Cross,
+    Crosshair,
+    Border,
+    Lines,
+    Dots
+  };
   std::string name;
   Pattern pattern = Pattern::Solid;
   Color color_a{1, 1, 1, 1};
@@ -40,6 +51,8 @@ TextureRef make_render_texture(std::string name, int width, int height);
 // lower case, e.g. "diagonal:6:#FFD000:#202020") gives that pattern, tile count and colours;
 // trailing parts may be left out. An unknown pattern or a bad colour gives a plain white texture.
 TextureRef texture_named(std::string_view name);
+// False for a name of the "PATTERN:..." form that does not parse (scene files refuse it).
+bool valid_texture_name(std::string_view name);
 
 // A renderer's own material instance: values by shader property name, keywords, main texture.
 class RenderMaterial {

@@ -138,9 +138,9 @@ void Codec<Color>::read(const nlohmann::json& j, Color& v, const LoadContext&) {
   v = {f[0], f[1], f[2], f[3]};
 }
 
-void Codec<ColorGradient>::read(const nlohmann::json& j, ColorGradient& v,
-                               const LoadContext& ctx) {
-  if (!j.is_array()) throw FieldError("expected a gradient [[time, colour], ...], got " + json_kind(j));
+void Codec<ColorGradient>::read(const nlohmann::json& j, ColorGradient& v, const LoadContext& ctx) {
+  if (!j.is_array())
+    throw FieldError("expected a gradient [[time, colour], ...], got " + json_kind(j));
   if (j.empty() || j.size() > ColorGradient::kMaxKeys)
     throw FieldError("a gradient needs 1 to " + std::to_string(ColorGradient::kMaxKeys) +
                      " keys, got " + std::to_string(j.size()));
@@ -153,8 +153,7 @@ void Codec<ColorGradient>::read(const nlohmann::json& j, ColorGradient& v,
     const double t = k[0].get<double>();
     if (!(t >= 0 && t <= 1)) throw FieldError(at + "time " + k[0].dump() + " is outside 0..1");
     keys[i].time = static_cast<float>(t);
-    if (i > 0 && keys[i].time < keys[i - 1].time)
-      throw FieldError(at + "times must not decrease");
+    if (i > 0 && keys[i].time < keys[i - 1].time) throw FieldError(at + "times must not decrease");
     try {
       Codec<Color>::read(k[1], keys[i].color, ctx);
     } catch (const FieldError& e) {
@@ -166,7 +165,8 @@ void Codec<ColorGradient>::read(const nlohmann::json& j, ColorGradient& v,
 
 nlohmann::json Codec<ColorGradient>::write(const ColorGradient& v) {
   nlohmann::json a = nlohmann::json::array();
-  for (const ColorKey& k : v.keys()) a.push_back({write_float(k.time), Codec<Color>::write(k.color)});
+  for (const ColorKey& k : v.keys())
+    a.push_back({write_float(k.time), Codec<Color>::write(k.color)});
   return a;
 }
 
@@ -192,7 +192,13 @@ void Codec<TextureRef>::read(const nlohmann::json& j, TextureRef& v, const LoadC
     return;
   }
   if (!j.is_string()) throw FieldError("expected a texture name, got " + json_kind(j));
-  v = texture_named(j.get<std::string>());
+  const std::string name = j.get<std::string>();
+  if (!valid_texture_name(name))
+    throw FieldError(
+        "bad generated texture " + json_kind(j) +
+        " (PATTERN:TILES:#RRGGBB[AA]:#RRGGBB[AA], PATTERN one of solid, checker, "
+        "stripes, diagonal, rings, cross, crosshair, border, lines, dots, TILES 1-64)");
+  v = texture_named(name);
 }
 
 void Codec<MeshShape>::read(const nlohmann::json& j, MeshShape& v, const LoadContext&) {

@@ -53,7 +53,8 @@ void AnimateIt::on_start() {
 
 void AnimateIt::on_frame() {
   // 1. The colour clock.
-  const float s = advance_clock(t, engine().time().delta_time, duration, warned_, "AnimateIt");
+  const float s =
+      advance_clock(t, engine().time().delta_time, duration, warned_duration_, "AnimateIt");
   // 2. The colour of this point of the three segments.
   Color c;
   if (s <= 1)
@@ -69,7 +70,7 @@ void AnimateIt::on_frame() {
   const float now = static_cast<float>(engine().time().time);
   if (now - startTimeSign > changeSign) {
     startTimeSign = now;
-    if (step_count(deltaSign, totalSign, warned_, "AnimateIt", "totalSign"))
+    if (step_count(deltaSign, totalSign, warned_count_, "AnimateIt", "totalSign"))
       for (const auto& b : banners)
         if (b) b->banner = static_cast<HoloBanner::Banner>(deltaSign);
   }
@@ -103,7 +104,8 @@ void AnimateIt2::on_start() {
 
 void AnimateIt2::on_frame() {
   // 1. The colour clock.
-  const float s = advance_clock(t, engine().time().delta_time, duration, warned_, "AnimateIt2");
+  const float s =
+      advance_clock(t, engine().time().delta_time, duration, warned_duration_, "AnimateIt2");
   if (!hs) return;
   // 2. The sign runs forward through the gradients, the frame backward.
   if (s <= 1) {
@@ -120,13 +122,13 @@ void AnimateIt2::on_frame() {
   // 3. The sign step.
   if (now - startTimeSign > changeSign) {
     startTimeSign = now;
-    if (step_count(deltaSign, totalSign, warned_, "AnimateIt2", "totalSign"))
+    if (step_count(deltaSign, totalSign, warned_count_, "AnimateIt2", "totalSign"))
       hs->sign = static_cast<HoloSign::Sign>(deltaSign);
   }
   // 4. The frame step; the barrier, caution, danger and quarantine frames (2 to 7) scroll.
   if (now - startTimeFrame > changeFrame) {
     startTimeFrame = now;
-    if (step_count(deltaFrame, totalFrame, warned_, "AnimateIt2", "totalFrame")) {
+    if (step_count(deltaFrame, totalFrame, warned_count_, "AnimateIt2", "totalFrame")) {
       hs->frame = static_cast<HoloSign::Frame>(deltaFrame);
       hs->frameSpeed = deltaFrame >= 2 && deltaFrame <= 7 ? 5.0f : 0.0f;
     }

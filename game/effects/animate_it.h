@@ -36,16 +36,16 @@ class AnimateIt : public Component {
   float startTimeFrame = 0;  // set, never read
   int deltaSign = 0;         // current picture number
   int totalSign = 16;        // pictures cycled
-  bool warned_ = false;
+  bool warned_duration_ = false, warned_count_ = false;
 };
 
 class AnimateIt2 : public Component {
  public:
   ColorGradient gradient1, gradient2, gradient3;
-  float changeSign = 1;   // seconds between sign steps
+  float changeSign = 1;      // seconds between sign steps
   float changeFrame = 1.5f;  // seconds between frame steps
-  Ref<HoloSign> hs;       // the sign driven
-  float duration = 10;    // seconds per gradient segment
+  Ref<HoloSign> hs;          // the sign driven
+  float duration = 10;       // seconds per gradient segment
 
   void on_start() override;
   void on_frame() override;
@@ -60,7 +60,7 @@ class AnimateIt2 : public Component {
   int totalSign = 24;  // so CCTV_04 (24) is never reached
   int deltaFrame = 0;  // current frame number
   int totalFrame = 12;
-  bool warned_ = false;
+  bool warned_duration_ = false, warned_count_ = false;
 };
 
 }  // namespace gw

@@ -15,7 +15,27 @@ namespace gw {
 
 void SkidMarks::on_start() {
   poolSize = std::clamp(poolSize, 1, 256);
-  pool_.reserve(static_cast<std::size_t>(poolSize));
+  // The whole pool now, hidden: copies made active first so that their trails make their rings,
+  // then put away. They are made as roots of the scene and then moved under this object, so that
+  // both lists have room for all of them before a skid moves marks between them.
+  pool_.resize(static_cast<std::size_t>(poolSize));
+  for (Mark& m : pool_) {
+    m.skid = make(skidMarkPrefab);
+    if (!roadFX.empty()) m.road = make(roadFX);
+  }
+  for (Mark& m : pool_)
+    for (Ref<Node>* n : {&m.skid, &m.road})
+      if (*n) (*n)->set_parent(&node(), true);
+}
+
+Node* SkidMarks::make(const std::string& template_name) {
+  Scene* scene = node().scene();
+  Node* n =
+      scene ? scene->instantiate(template_name, node().position(), node().rotation()) : nullptr;
+  if (!n) return nullptr;
+  n->set_name("skid");
+  n->set_active(false);
+  return n;
 }
 
 void SkidMarks::on_frame() {
@@ -29,6 +49,10 @@ void SkidMarks::on_frame() {
     on_road = hit.collider && hit.collider->node().compare_tag("Road");
   }
   if (debug) log().info("SkidMarks: sideways slip " + std::to_string(slip));
+  apply_slip(slip, on_road);
+}
+
+void SkidMarks::apply_slip(float slip, bool on_road) {
   const float s = std::abs(slip);
   if (s > onSlip) {
     // 2. A skid runs: its marks follow this object in world space.
@@ -53,39 +77,32 @@ void SkidMarks::on_frame() {
   // 4. Between the thresholds nothing changes.
 }
 
-// A copy of the template in `slot` at this object's pose, a child of it: the slot's old copy taken
-// back when there is one, else a new one. nullptr when the template is unknown.
-Node* SkidMarks::place(const std::string& template_name, Ref<Node>& slot) {
+// The slot's copy at this object's pose, a child of it, shown, its trail emptied; nullptr when the
+// template is unknown.
+Node* SkidMarks::place(Ref<Node>& slot) {
   Node* n = slot.get();
-  if (n) {
-    n->set_parent(&node(), false);
-    n->set_local_position(Vec3(0));
-    n->set_local_rotation(identity_quat());
-    if (!n->active_self()) n->set_active(true);
-    if (auto* trail = n->get<TrailRenderer>()) trail->clear();
-  } else {
-    Scene* scene = node().scene();
-    if (!scene) return nullptr;
-    n = scene->instantiate(template_name, node().position(), node().rotation(), &node());
-    if (!n) return nullptr;
-    n->set_name("skid");
-    slot = n;
-  }
+  if (!n) return nullptr;
+  n->set_parent(&node(), false);
+  n->set_local_position(Vec3(0));
+  n->set_local_rotation(identity_quat());
+  if (auto* trail = n->get<TrailRenderer>()) trail->clear();
+  if (!n->active_self()) n->set_active(true);
   return n;
 }
 
 void SkidMarks::start_skid(bool on_road) {
+  if (pool_.empty()) return;
   Mark* mark = nullptr;
-  if (pool_.size() < static_cast<std::size_t>(poolSize)) {
-    mark = &pool_.emplace_back();
+  if (used_ < pool_.size()) {
+    mark = &pool_[used_++];
   } else {
     mark = &pool_[oldest_];
     oldest_ = (oldest_ + 1) % pool_.size();
   }
-  skid = place(skidMarkPrefab, mark->skid);
+  skid = place(mark->skid);
   road = nullptr;
-  if (on_road && !roadFX.empty()) {
-    road = place(roadFX, mark->road);
+  if (on_road && mark->road) {
+    road = place(mark->road);
   } else if (mark->road && mark->road->active_self()) {
     mark->road->set_active(false);  // a mark taken back off the road loses its old road effect
   }
@@ -103,7 +120,7 @@ void SkidMarks::describe(TypeBuilder<SkidMarks>& t) {
       .field("road", &S::road)
       .field("roadFX", &S::roadFX)
       .field("poolSize", &S::poolSize)
-      .state("marks", [](const S& s) { return s.pool_.size(); });
+      .state("marks", [](const S& s) { return s.used_; });
 }
 
 }  // namespace gw

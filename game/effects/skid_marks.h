@@ -5,9 +5,9 @@
 // `roadFX`) goes with it; once the slip falls to `offSlip` or below the skid ends and its marks
 // stay where they are. Between the two thresholds nothing changes.
 //
-// The marks come from a pool of `poolSize` per wheel: a new skid takes a fresh copy until the pool
-// is full, then the oldest mark is taken back (its trail emptied), so a long drift never grows
-// memory and a steady frame never allocates.
+// The marks come from a pool of `poolSize` per wheel, made (hidden) when first enabled: a new skid
+// takes the next unused mark until all have been used, then the oldest mark is taken back (its
+// trail emptied), so a long drift never grows memory and no frame after the first allocates.
 #include <string>
 #include <vector>
 
@@ -30,10 +30,15 @@ class SkidMarks : public Component {
 
   void on_start() override;
   void on_frame() override;
+  // Steps 2-4 of the frame step for a measured sideways slip; `on_road`: the ground is tagged
+  // "Road". The frame step calls it with the wheel's contact.
+  void apply_slip(float sideways_slip, bool on_road);
 
-  // For tests and benchmarks: marks made so far (at most poolSize).
-  std::size_t mark_count() const { return pool_.size(); }
+  // For tests and benchmarks: marks used so far (at most poolSize).
+  std::size_t mark_count() const { return used_; }
   bool skidding() const { return skiding; }
+  Node* current_skid() const { return skid.get(); }
+  Node* current_road() const { return road.get(); }
 
   static void describe(TypeBuilder<SkidMarks>& t);
 
@@ -43,13 +48,15 @@ class SkidMarks : public Component {
     Ref<Node> road;
   };
   void start_skid(bool on_road);
-  Node* place(const std::string& template_name, Ref<Node>& slot);
+  Node* make(const std::string& template_name);
+  Node* place(Ref<Node>& slot);
 
   bool skiding = false;  // a skid is running
   Ref<Node> skid;        // the current skid-mark object
   Ref<Node> road;        // the current road-effect object
   std::vector<Mark> pool_;
-  std::size_t oldest_ = 0;  // the slot taken back next once the pool is full
+  std::size_t used_ = 0;    // slots used so far
+  std::size_t oldest_ = 0;  // the slot taken back next once all are used
 };
 
 }  // namespace gw

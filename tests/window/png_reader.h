@@ -1,5 +1,5 @@
 #pragma once
-// Reads back the PNGs the player writes (8-bit RGB, no interlace), checking every chunk's CRC.
+// Reads back the PNGs the player writes (8-bit RGB) with libpng, which checks every chunk.
 #include <cstdint>
 #include <string>
 #include <vector>

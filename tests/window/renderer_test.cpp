@@ -28,6 +28,7 @@
 #include "engine/serial/scene_file.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/ui.h"
+#include "game/effects/mirror_reflection.h"
 
 #include "bench/alloc_counter.h"
 
@@ -354,6 +355,62 @@ TEST_F(Renderer, SteadyFramesAllocateNothing) {
   EXPECT_EQ(gw::bench::allocations() - before, 0u);
   EXPECT_EQ(imgui_allocations.load() - imgui_before, 0u);
   EXPECT_TRUE(engine->find_path("Canvas/Go")->get<UiButton>()->held());
+}
+
+}  // namespace
+}  // namespace gw
+
+namespace gw {
+namespace {
+
+TEST_F(Renderer, AMirrorShowsWhatIsBehindTheCameraAndOnlyThat) {
+  // A red panel behind the camera, above its line of sight, its one face toward the mirror; the
+  // mirror ahead, facing the camera, on layer 4 (never reflected). The panel's image is seen in
+  // the mirror's lower part, drawn only if the reflected pass turns the winding over.
+  Scene& s = *engine->active_scene();
+  Node* lamp = s.create_node("Lamp");
+  lamp->set_position(Vec3(0, 2.5f, -3));
+  lamp->set_euler_angles(Vec3(0, 180, 0));  // the quad faces +Z, toward the mirror
+  lamp->set_local_scale(Vec3(1.5f, 1.5f, 1));
+  auto* lr = lamp->add<MeshRenderer>();
+  lr->mesh = MeshShape::Quad;
+  lr->material().set_main_color(Color{0, 0, 0, 1});
+  lr->material().set_color("_EmissionColor", Color{1, 0, 0, 1});
+  lr->material().enable_keyword("_EMISSION");
+  Node* mirror = s.create_node("Mirror");
+  mirror->set_layer(4);
+  mirror->set_position(Vec3(0, 1.5f, 6));
+  mirror->set_euler_angles(Vec3(-90, 0, 0));  // its up axis toward the camera
+  mirror->set_local_scale(Vec3(0.2f, 1, 0.2f));
+  auto* mr = mirror->add<MeshRenderer>();
+  mr->mesh = MeshShape::Plane;
+  mr->material().shader = "Mirror";
+  mr->material().set_texture("_ReflectionTex", nullptr);
+  auto* reflection = mirror->add<MirrorReflection>();
+  reflection->m_TextureSize = 128;
+  engine->find_path("Camera")->get<Camera>()->culling_mask = 0xFFFFFFFFu;
+  frame();
+  frame();
+  int x = 0, y = 0;
+  project(Vec3(0, 1.0f, 6), x, y);  // where the lamp's image crosses the mirror
+  EXPECT_GT(int{at(x, y)[0]}, 150) << "the red lamp in the mirror";
+  EXPECT_LT(int{at(x, y)[1]}, 60);
+  project(Vec3(0, 2.2f, 6), x, y);  // the upper part of the mirror: nothing there
+  EXPECT_LT(int{at(x, y)[0]}, 60) << "only the lamp's image is red";
+  EXPECT_EQ(reflection->reflection_camera_count(), 1u);
+}
+
+TEST_F(Renderer, ATextureDrawnInTheGuiPassReachesThePixels) {
+  struct Painter : Component {
+    TextureRef texture = texture_named("solid:1:#FF00FFFF");
+    void on_gui() override { gui_draws().draw_texture(Vec4(10, 20, 30, 30), texture); }
+  };
+  engine->active_scene()->create_node("Painter")->add<Painter>();
+  frame();
+  EXPECT_GT(int{at(25, 35)[0]}, 200);
+  EXPECT_LT(int{at(25, 35)[1]}, 40);
+  EXPECT_GT(int{at(25, 35)[2]}, 200);
+  EXPECT_LT(int{at(5, 35)[2]}, 100) << "outside the rectangle";
 }
 
 }  // namespace
