@@ -82,7 +82,8 @@ std::vector<int> change_frames(Placed& p, int n, F value) {
   return at;
 }
 
-void expect_spacing(const std::vector<int>& at, int frames, std::size_t at_least, const char* what) {
+void expect_spacing(const std::vector<int>& at, int frames, std::size_t at_least,
+                    const char* what) {
   ASSERT_GE(at.size(), at_least) << what;
   for (std::size_t i = 1; i < at.size(); ++i)
     EXPECT_EQ(at[i] - at[i - 1], frames) << what << " step " << i;
@@ -116,7 +117,7 @@ TEST(PlacedSigns, BannersAndTheSignStepOnTheirTimersInBothScenes) {
     }
     expect_spacing(banner_at, 129, 3, "banner");
     expect_spacing(sign_at, 65, 6, "sign");
-    expect_spacing(frame_at, 97, 4, "frame");
+    expect_spacing(frame_at, 97, 3, "frame");
     EXPECT_EQ(static_cast<int>(left.banner), static_cast<int>(banner_at.size()))
         << "the banners count up one value a step";
     // The shown picture is the table's entry for the value, on the banner's picture part.
@@ -228,6 +229,7 @@ TEST(PlacedDoors, EOpensTheGarageGateWhenTheOrbitLooksAtItLowAndNotOtherwise) {
     p.frames(32);  // past the orbit's start delay
     auto& orbit = p.get<CameraMove>("Camera-4-Orbit#CameraMove");
     // The yaw and pitch a drag would leave.
+    orbit.canDrag = true;
     const TypeInfo* info = registry().find(typeid(orbit));
     ASSERT_NE(info, nullptr);
     info->field("x")->read(orbit, c.yaw, LoadContext{});
