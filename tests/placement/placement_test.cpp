@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/game_setup.h"
+#include "bench/alloc_counter.h"
 #include "engine/anim/anim.h"
 #include "engine/input/input.h"
 #include "engine/input/keys.h"
@@ -171,6 +172,14 @@ TEST(PlacedSkidMarks, TheSurusTruckSlidingOnRoadLeavesMarksThatStayWithinThePool
       EXPECT_FALSE(marks[i]->skidding()) << wheels[i] << " after slide " << slide;
   }
   for (SkidMarks* m : marks) EXPECT_EQ(m->mark_count(), static_cast<std::size_t>(m->poolSize));
+  // Once the pools have wrapped, a slide takes back old marks without touching the heap.
+  const bench::AllocationCount before = bench::allocations();
+  body->set_velocity(truck.right() * 6.0f);
+  p.frames(4);
+  EXPECT_TRUE(marks[0]->skidding());
+  body->set_velocity(Vec3(0));
+  p.frames(60);
+  EXPECT_EQ(bench::allocations() - before, 0u);
 }
 
 // The ray's camera held still (its own mover off) at `eye`, looking at `at`.
