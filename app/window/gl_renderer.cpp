@@ -217,6 +217,7 @@ GlRenderer::GlRenderer(SDL_Window* window, UiPainter& ui) : window_(window), ui_
   glBindVertexArray(0);
   textures_.reserve(256);
   cameras_.reserve(16);
+  own_aspects_.reserve(16);
   transparent_.reserve(256);
   nested_transparent_.reserve(256);
   strip_vertices_.reserve(3 * 2 * 4096);  // the longest trail
@@ -361,8 +362,7 @@ static void upload_mip_chain(std::vector<std::uint8_t> level, int w, int h) {
               static_cast<std::uint8_t>((sum + 2) / 4);
         }
     ++index;
-    glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 next.data());
+    glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
     level = std::move(next);
     w = nw;
     h = nh;
@@ -444,6 +444,18 @@ void GlRenderer::sort_cameras() {
     cameras_[j] = c;
   }
   next_camera_ = 0;
+}
+
+float GlRenderer::viewport_aspect(const Camera& cam) {
+  int full_w = drawable_w_, full_h = drawable_h_;
+  if (cam.target && cam.target->render_target) {
+    full_w = std::clamp(cam.target->width, 1, 4096);
+    full_h = std::clamp(cam.target->height, 1, 4096);
+  }
+  const Vec4 v = glm::clamp(cam.viewport, Vec4(0), Vec4(1));
+  const int w = std::max(1, static_cast<int>(v.z * static_cast<float>(full_w)));
+  const int h = std::max(1, static_cast<int>(v.w * static_cast<float>(full_h)));
+  return static_cast<float>(w) / static_cast<float>(h);
 }
 
 void GlRenderer::begin_camera(Camera& cam) {
@@ -818,7 +830,8 @@ void GlRenderer::draw_trails() {
     const Vec3 up(0, 1, 0);
     for (std::size_t i = 0; i < n; ++i) {
       const Vec3 p = t->point(i).position + up * t->lift;
-      const Vec3 along = t->point(std::min(i + 1, n - 1)).position - t->point(i == 0 ? 0 : i - 1).position;
+      const Vec3 along =
+          t->point(std::min(i + 1, n - 1)).position - t->point(i == 0 ? 0 : i - 1).position;
       Vec3 side = glm::cross(up, along);
       const float len = glm::length(side);
       side = len > 1e-6f ? side / len : Vec3(0);
@@ -864,6 +877,13 @@ void GlRenderer::render(Engine& engine) {
   bound_vao_ = 0;
 
   sort_cameras();
+  // Every camera takes its viewport's aspect for the whole pass, so that before-render callbacks
+  // (a mirror's oblique projection) see the projection that is drawn; their own come back after.
+  own_aspects_.clear();
+  for (Camera* c : cameras_) {
+    own_aspects_.push_back(c->aspect);
+    c->aspect = viewport_aspect(*c);
+  }
   pass_.run(engine, [this](Camera& cam, MeshRenderer& r) {
     if (&cam != camera_) {
       finish_camera();
@@ -876,6 +896,7 @@ void GlRenderer::render(Engine& engine) {
     begin_camera(*cameras_[next_camera_++]);
     finish_camera();
   }
+  for (std::size_t i = 0; i < cameras_.size(); ++i) cameras_[i]->aspect = own_aspects_[i];
   glBindVertexArray(0);
   bound_vao_ = 0;
   glDisable(GL_DEPTH_TEST);

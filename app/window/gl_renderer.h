@@ -9,8 +9,8 @@
 // point and spot lights (the nearest to the camera when more are on), a sky-tinted ambient term
 // and the material's emission.
 //
-// A screen camera's projection uses the window's aspect, as a phone's does; its own `aspect`
-// field is left as the scene set it.
+// A screen camera's projection uses the window's aspect, as a phone's does: its `aspect` field
+// reads its viewport's during the render pass and is put back to the scene's value after it.
 #include <epoxy/gl.h>
 
 #include <memory>
@@ -83,6 +83,7 @@ class GlRenderer final : public RenderBackend {
   void sort_cameras();
   void begin_camera(Camera& camera);
   void apply_camera_state(const Camera& camera);
+  float viewport_aspect(const Camera& camera);
   void draw_trails();
   void finish_camera();
   void catch_up_to(Camera* camera);
@@ -102,15 +103,16 @@ class GlRenderer final : public RenderBackend {
   Mesh meshes_[7];
   GLuint white_ = 0;
   std::vector<GpuTexture> textures_;
-  std::vector<Camera*> cameras_;  // live cameras in depth order, this frame
-  std::size_t next_camera_ = 0;   // cameras_[next_camera_] is the next one to begin
-  Camera* camera_ = nullptr;      // the camera being drawn
-  GpuTexture* target_ = nullptr;  // its render target (nullptr: the window)
+  std::vector<Camera*> cameras_;    // live cameras in depth order, this frame
+  std::vector<float> own_aspects_;  // their own aspects, put back after the pass
+  std::size_t next_camera_ = 0;     // cameras_[next_camera_] is the next one to begin
+  Camera* camera_ = nullptr;        // the camera being drawn
+  GpuTexture* target_ = nullptr;    // its render target (nullptr: the window)
   Mat4 view_projection_{1};
   Vec3 eye_{0};
   std::vector<Transparent> transparent_;
   std::vector<Transparent> nested_transparent_;  // the pass's, while a camera renders inside it
-  std::vector<Vec3> strip_points_;  // camera-facing ribbons of the line strips
+  std::vector<Vec3> strip_points_;               // camera-facing ribbons of the line strips
   std::vector<float> strip_vertices_;
   GLuint strip_vao_ = 0, strip_vbo_ = 0;
   std::size_t strip_capacity_ = 0;  // floats the strip buffer holds
@@ -120,7 +122,7 @@ class GlRenderer final : public RenderBackend {
   float saved_aspect_ = 1;          // the drawing camera's own aspect, put back when it is done
   int nested_ = 0;                  // cameras drawn from inside the pass, now
   int frame_no_ = 0;
-  double time_ = 0;                 // game time of the frame (scrolling materials)
+  double time_ = 0;  // game time of the frame (scrolling materials)
   GLuint bound_vao_ = 0;
 };
 

@@ -400,6 +400,40 @@ TEST_F(Renderer, AMirrorShowsWhatIsBehindTheCameraAndOnlyThat) {
   EXPECT_EQ(reflection->reflection_camera_count(), 1u);
 }
 
+TEST_F(Renderer, AMirrorReflectsWithTheShapeOfTheViewportNotTheCamerasOwnAspect) {
+  // The camera's own aspect (1) differs from the window's (16:9): the reflection must be made
+  // with the projection that is drawn, or an image off the centre lands in the wrong place.
+  Camera& cam = *engine->find_path("Camera")->get<Camera>();
+  cam.aspect = 1;
+  cam.culling_mask = 0xFFFFFFFFu;
+  Scene& s = *engine->active_scene();
+  Node* lamp = s.create_node("Lamp");
+  lamp->set_position(Vec3(1.5f, 2.5f, -3));
+  lamp->set_euler_angles(Vec3(0, 180, 0));
+  lamp->set_local_scale(Vec3(0.6f, 0.6f, 1));
+  auto* lr = lamp->add<MeshRenderer>();
+  lr->mesh = MeshShape::Quad;
+  lr->material().set_main_color(Color{0, 0, 0, 1});
+  lr->material().set_color("_EmissionColor", Color{1, 0, 0, 1});
+  lr->material().enable_keyword("_EMISSION");
+  Node* mirror = s.create_node("Mirror");
+  mirror->set_layer(4);
+  mirror->set_position(Vec3(0, 1.5f, 6));
+  mirror->set_euler_angles(Vec3(-90, 0, 0));
+  mirror->set_local_scale(Vec3(0.3f, 1, 0.2f));
+  auto* mr = mirror->add<MeshRenderer>();
+  mr->mesh = MeshShape::Plane;
+  mr->material().shader = "Mirror";
+  mr->material().set_texture("_ReflectionTex", nullptr);
+  mirror->add<MirrorReflection>()->m_TextureSize = 256;
+  frame();
+  frame();
+  EXPECT_EQ(cam.aspect, 1) << "the camera's own aspect is back after the pass";
+  int x = 0, y = 0;
+  project(Vec3(0.6f, 1.0f, 6), x, y);  // where the panel's image crosses the mirror
+  EXPECT_GT(int{at(x, y)[0]}, 150) << "the panel's image where the mirror shows it";
+}
+
 TEST_F(Renderer, ATextureDrawnInTheGuiPassReachesThePixels) {
   struct Painter : Component {
     TextureRef texture = texture_named("solid:1:#FF00FFFF");
