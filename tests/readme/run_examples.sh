@@ -27,7 +27,7 @@ while IFS= read -r example; do
 done <<<"$examples"
 # The scenes the README describes are the scenes there are.
 listed=$("$bin" scenes | sort)
-described=$(grep -oE '^### "[^"]+"' README.md | sed -E 's/^### "([^"]+)"/\1/' | sort -u)
+described=$(grep -E '^### "' README.md | grep -oE '"[^"]+"' | tr -d '"' | sort -u)
 if [ "$listed" != "$described" ]; then
   echo "readme: the scene headings differ from groundwork scenes:" >&2
   diff <(echo "$listed") <(echo "$described") >&2 || true
