@@ -36,7 +36,9 @@ KeyBindings parse_bindings(const std::string& text, const std::string& origin) {
   if (!j.is_object())
     throw std::runtime_error(origin + ": expected an object of scene: {scene key: pressed key}");
   KeyBindings b;
-  for (const auto& [scene, remaps] : j.items()) {
+  for (const auto& item : j.items()) {
+    const std::string& scene = item.key();  // named, not bound: lambdas may capture it
+    const auto& remaps = item.value();
     auto bad = [&](const std::string& why) {
       return std::runtime_error(origin + ": " + scene + ": " + why);
     };

@@ -84,7 +84,7 @@ UiButton* AdKit::make_close_button(Node& parent, const char* name) {
   b->position = Vec2(-110, -80);
   b->size = Vec2(180, 70);
   b->label = "CLOSE";
-  b->color = Color(0.75f, 0.2f, 0.15f, 0.95f);
+  b->color = Color{0.75f, 0.2f, 0.15f, 0.95f};
   OpBinding close;
   close.target = "AdKit#AdKit.close";
   close.component = this;
@@ -107,7 +107,7 @@ void AdKit::on_create() {
     Node* n = scene().create_node(name, canvas);
     auto* back = n->add<UiImage>();
     back->size = Vec2(4000, 2000);
-    back->color = Color(0.04f, 0.05f, 0.08f, 0.96f);
+    back->color = Color{0.04f, 0.05f, 0.08f, 0.96f};
     text(n, "Title", Anchor::Center, Vec2(0, 90), Vec2(900, 80), title, 52);
     text(n, "Line", Anchor::Center, Vec2(0, 10), Vec2(1000, 50), line, 26);
     n->set_active(false);
@@ -117,9 +117,9 @@ void AdKit::on_create() {
   Node* banner = scene().create_node("Banner", canvas);
   auto* strip = banner->add<UiImage>();
   strip->anchor = Anchor::Top, strip->position = Vec2(0, -25), strip->size = Vec2(728, 50);
-  strip->color = Color(0.98f, 0.86f, 0.3f, 0.95f);
+  strip->color = Color{0.98f, 0.86f, 0.3f, 0.95f};
   text(banner, "Label", Anchor::Top, Vec2(0, -25), Vec2(700, 44), "AD  ·  test banner", 22)->color =
-      Color(0.1f, 0.1f, 0.1f, 1);
+      Color{0.1f, 0.1f, 0.1f, 1};
   banner->set_active(false);
   banner_node_ = banner;
 

@@ -35,10 +35,10 @@ void VehiclePaint::set_main_color(int i, Color c) {
 }
 
 Color VehiclePaint::main_color(int i) const {
-  if (i < 0 || i >= kSlots) return Color(0, 0, 0, 1);
+  if (i < 0 || i >= kSlots) return Color{0, 0, 0, 1};
   for (const Ref<MeshRenderer>& r : slot(i))
     if (const MeshRenderer* m = r.get()) return m->material().main_color();
-  return Color(0, 0, 0, 1);
+  return Color{0, 0, 0, 1};
 }
 
 void VehiclePaint::describe(TypeBuilder<VehiclePaint>& t) {
