@@ -11,6 +11,7 @@
 
 #include "app/game_setup.h"
 #include "bench/alloc_counter.h"
+#include "bench/measure.h"
 #include "engine/input/input.h"
 #include "engine/scene/engine.h"
 
@@ -36,23 +37,7 @@ void BM_GarageDragFrame(benchmark::State& state) {
   };
   for (int i = 0; i < kWarmUpFrames; ++i) step();
 
-  std::vector<double> times;
-  times.reserve(1 << 20);
-  const gw::bench::AllocationCount before = gw::bench::allocations();
-  std::int64_t n = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    step();
-    const auto t1 = std::chrono::steady_clock::now();
-    if (times.size() < times.capacity())
-      times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    ++n;
-  }
-  const gw::bench::AllocationCount allocs = gw::bench::allocations() - before;
-  std::sort(times.begin(), times.end());
-  state.counters["median_us"] = times.empty() ? 0.0 : times[times.size() / 2];
-  state.counters["allocs_per_iteration"] =
-      n ? static_cast<double>(allocs) / static_cast<double>(n) : 0.0;
+  gw::bench::measure(state, step);
 }
 
 }  // namespace

@@ -14,12 +14,15 @@
 
 #include "app/game_setup.h"
 #include "bench/alloc_counter.h"
+#include "bench/measure.h"
 #include "engine/input/input.h"
 #include "engine/scene/engine.h"
 #include "engine/serial/scene_file.h"
 #include "engine/ui/ui.h"
 
 namespace {
+
+using gw::bench::measure;
 
 constexpr float kDt = 1.0f / 60;
 
@@ -47,27 +50,6 @@ std::unique_ptr<gw::Engine> largest_canvas(std::string& name, std::size_t& widge
   e->load_scene_now(name);
   for (int i = 0; i < 60; ++i) e->frame(kDt);
   return e;
-}
-
-template <class Body>
-void measure(benchmark::State& state, Body&& body) {
-  std::vector<double> times;
-  times.reserve(1 << 20);
-  const gw::bench::AllocationCount before = gw::bench::allocations();
-  std::int64_t n = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    body();
-    const auto t1 = std::chrono::steady_clock::now();
-    if (times.size() < times.capacity())
-      times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    ++n;
-  }
-  const gw::bench::AllocationCount allocs = gw::bench::allocations() - before;
-  std::sort(times.begin(), times.end());
-  state.counters["median_us"] = times.empty() ? 0.0 : times[times.size() / 2];
-  state.counters["allocs_per_iteration"] =
-      n ? static_cast<double>(allocs) / static_cast<double>(n) : 0.0;
 }
 
 void BM_LayoutLargestCanvas(benchmark::State& state) {
