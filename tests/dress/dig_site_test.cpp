@@ -1,0 +1,164 @@
+// The excavator's dig site: the machine stands on level ground with a pit in front of it and a
+// spoil heap beside it. Every pose its arm can take keeps the bucket out of the ground outside the
+// pit and above the pit's floor, and the lowest pose puts the bucket into the pit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_setup.h"
+#include "engine/anim/anim.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/node.h"
+#include "game/machines/excavator_script.h"
+#include "tests/dress/solid_box.h"
+
+namespace gw::test {
+namespace {
+
+constexpr int kSteps = 12;  // samples along each joint's travel
+
+struct Extent {
+  Vec3 lo{1e30f}, hi{-1e30f};
+  void add(Vec3 p) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  bool inside_xz(Vec3 p) const { return p.x > lo.x && p.x < hi.x && p.z > lo.z && p.z < hi.z; }
+};
+
+class DigSite : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine = make_game_engine(GameOptions{.store_dir = std::nullopt, .memory_store = true});
+    engine->load_scene_now("excavator");
+    auto* script = engine->find_component<ExcavatorScript>();
+    ASSERT_NE(script, nullptr);
+    anim = script->anim.get();
+    ASSERT_NE(anim, nullptr);
+    engine->frame(1.0f / 60);
+  }
+  Node& at(const std::string& path) {
+    Node* n = engine->find_path(path);
+    EXPECT_NE(n, nullptr) << path;
+    return *n;
+  }
+  Extent extent(const std::string& path) {
+    Extent e;
+    for (const SolidBox& b : solids_under(at(path)))
+      for (const Vec3& c : b.corners) e.add(c);
+    return e;
+  }
+  const AnimMotion& travel(const char* state) {
+    for (const AnimState& s : anim->states())
+      if (s.name == state) return s.motion;
+    ADD_FAILURE() << state;
+    static AnimMotion none;
+    return none;
+  }
+  // Calls `visit` with the bucket's corners at every sampled pose of boom, stick and bucket.
+  template <class F>
+  void each_arm_pose(F visit) {
+    const AnimMotion* joints[] = {&travel("BigOpen"), &travel("SmallArm"), &travel("Shovel")};
+    for (const AnimMotion* j : joints) ASSERT_TRUE(j->target);
+    for (int a = 0; a <= kSteps; ++a)
+      for (int b = 0; b <= kSteps; ++b)
+        for (int c = 0; c <= kSteps; ++c) {
+          const int step[] = {a, b, c};
+          for (int i = 0; i < 3; ++i) {
+            const float t = static_cast<float>(step[i]) / kSteps;
+            joints[i]->target->set_local_euler_angles(
+                joints[i]->from.euler + (joints[i]->to.euler - joints[i]->from.euler) * t);
+          }
+          for (const SolidBox& box : solids_under(at("Excavator/Upper/Boom/Stick/Bucket")))
+            for (const Vec3& corner : box.corners) visit(corner);
+        }
+  }
+
+  std::unique_ptr<Engine> engine;
+  AnimController* anim = nullptr;
+};
+
+TEST_F(DigSite, TheBucketGoesIntoThePitAndNeverThroughTheGroundOrThePitFloor) {
+  const float floor = extent("DigSite/Pit/Floor").hi.y;
+  const float ground = extent("Ground").hi.y;
+  Extent hole;  // the opening: between the walls' inner faces
+  hole.lo = extent("DigSite/Pit/WallLeft").hi;
+  hole.hi = extent("DigSite/Pit/WallRight").lo;
+  hole.lo.z = extent("DigSite/Pit/WallNear").hi.z;
+  hole.hi.z = extent("DigSite/Pit/WallFar").lo.z;
+  ASSERT_LT(floor, ground - 0.5f);
+
+  float lowest = 1e30f;
+  int outside = 0, through_floor = 0;
+  each_arm_pose([&](Vec3 p) {
+    lowest = std::min(lowest, p.y);
+    if (p.y < ground - 1e-3f && !hole.inside_xz(p)) ++outside;
+    if (p.y < floor + 1e-3f) ++through_floor;
+  });
+  EXPECT_EQ(outside, 0) << "bucket corners below the ground outside the pit";
+  EXPECT_EQ(through_floor, 0) << "bucket corners through the pit floor";
+  EXPECT_LT(lowest, ground - 0.5f);  // a dig, not a scrape
+  EXPECT_GT(lowest, floor);
+}
+
+TEST_F(DigSite, TheMachineStandsOnTheGroundClearOfThePitAndTheHeapIsWithinItsSwing) {
+  // Both tracks rest on the ground's top, their footprint short of the pit.
+  const float ground = extent("Ground").hi.y;
+  const Extent hole_near = extent("DigSite/Pit/WallNear");
+  for (const char* track : {"Excavator/TrackL/Treads", "Excavator/TrackR/Treads"}) {
+    const Extent t = extent(track);
+    EXPECT_NEAR(t.lo.y, ground, 0.01f) << track;
+    EXPECT_LT(t.hi.z, hole_near.lo.z) << track;
+  }
+
+  // The heap lies beside the machine, inside the circle the bucket sweeps when it slews, and
+  // its top is below the bucket raised over it.
+  const Node& upper = at("Excavator/Upper");
+  const Vec3 axis = upper.position();
+  const Extent heap = extent("DigSite/SpoilHeap");
+  const Vec3 centre = (heap.lo + heap.hi) * 0.5f;
+  const float heap_radius = glm::length(Vec2(centre.x - axis.x, centre.z - axis.z));
+  float reach_min = 1e30f, reach_max = 0, top = -1e30f;
+  each_arm_pose([&](Vec3 p) {
+    const float r = glm::length(Vec2(p.x - axis.x, p.z - axis.z));
+    reach_min = std::min(reach_min, r);
+    reach_max = std::max(reach_max, r);
+    top = std::max(top, p.y);
+  });
+  EXPECT_GT(heap_radius, reach_min);
+  EXPECT_LT(heap_radius, reach_max);
+  EXPECT_GT(top, heap.hi.y + 1.0f);
+  EXPECT_GT(heap.hi.y, ground + 0.3f);
+  // Not in front, where the pit is: the heap is off to one side.
+  EXPECT_GT(std::abs(centre.x - axis.x), 2.5f);
+}
+
+TEST_F(DigSite, TheGroundAndThePitFloorAreSolid) {
+  auto* world = PhysicsWorld::of(*engine);
+  ASSERT_NE(world, nullptr);
+  const Extent hole = extent("DigSite/Pit/Floor");
+  const float floor = hole.hi.y;
+  struct Case {
+    Vec3 from;
+    float top;  // where a ray straight down stops
+  };
+  const Vec3 pit_centre = (hole.lo + hole.hi) * 0.5f;
+  const Case cases[] = {
+      {Vec3(0, 5, 0), 0},                            // under the machine
+      {Vec3(0, 5, -20), 0},                          // far behind
+      {Vec3(30, 5, pit_centre.z), 0},                // level with the pit, off to the side
+      {Vec3(pit_centre.x, 5, pit_centre.z), floor},  // in the pit
+  };
+  for (const Case& c : cases) {
+    RayHit hit;
+    ASSERT_TRUE(world->raycast(c.from, Vec3(0, -1, 0), 20, hit)) << c.from.x << " " << c.from.z;
+    EXPECT_NEAR(hit.point.y, c.top, 0.01f) << c.from.x << " " << c.from.z;
+  }
+}
+
+}  // namespace
+}  // namespace gw::test
