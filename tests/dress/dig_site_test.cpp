@@ -10,6 +10,7 @@
 
 #include "app/game_setup.h"
 #include "engine/anim/anim.h"
+#include "engine/input/timeline.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/node.h"
@@ -133,8 +134,23 @@ TEST_F(DigSite, TheMachineStandsOnTheGroundClearOfThePitAndTheHeapIsWithinItsSwi
   EXPECT_LT(heap_radius, reach_max);
   EXPECT_GT(top, heap.hi.y + 1.0f);
   EXPECT_GT(heap.hi.y, ground + 0.3f);
-  // Not in front, where the pit is: the heap is off to one side.
-  EXPECT_GT(std::abs(centre.x - axis.x), 2.5f);
+  // Every lump of it is clear of the pit and of the machine's upper body swinging round.
+  float swing = 0;
+  for (const SolidBox& b : solids_under(upper))
+    if (!b.node->is_child_of(&at("Excavator/Upper/Boom")))
+      for (const Vec3& c : b.corners)
+        swing = std::max(swing, glm::length(Vec2(c.x - axis.x, c.z - axis.z)));
+  const Extent pit = extent("DigSite/Pit");
+  for (const Node* lump : at("DigSite/SpoilHeap").children()) {
+    const Extent e = extent(lump->path());
+    const bool over_pit =
+        e.lo.x < pit.hi.x && e.hi.x > pit.lo.x && e.lo.z < pit.hi.z && e.hi.z > pit.lo.z;
+    EXPECT_FALSE(over_pit) << lump->name();
+    const Vec3 c = (e.lo + e.hi) * 0.5f;
+    const float inner = glm::length(Vec2(c.x - axis.x, c.z - axis.z)) -
+                        0.5f * std::max(e.hi.x - e.lo.x, e.hi.z - e.lo.z);
+    EXPECT_GT(inner, swing) << lump->name();
+  }
 }
 
 TEST_F(DigSite, TheGroundAndThePitFloorAreSolid) {
@@ -158,6 +174,36 @@ TEST_F(DigSite, TheGroundAndThePitFloorAreSolid) {
     ASSERT_TRUE(world->raycast(c.from, Vec3(0, -1, 0), 20, hit)) << c.from.x << " " << c.from.z;
     EXPECT_NEAR(hit.point.y, c.top, 0.01f) << c.from.x << " " << c.from.z;
   }
+}
+
+TEST_F(DigSite, TheDigTimelineFillsTheBucketInThePitAndEmptiesItOverTheHeap) {
+  TimelinePlayer player(
+      Timeline::load((asset_dir() / "timelines/dress-excavator-dig.txt").string()));
+  player.timeline().check_names();
+  player.install(*engine);
+  const Extent floor = extent("DigSite/Pit/Floor");
+  const Extent heap = extent("DigSite/SpoilHeap");
+  Node& bucket = at("Excavator/Upper/Boom/Stick/Bucket");
+  float deepest = 1e30f;
+  Vec3 deepest_at{0};
+  while (engine->time().time < player.timeline().end_time() + 0.1) {
+    engine->frame(1.0f / 60);
+    ASSERT_EQ(player.failed(), "");
+    const Vec3 p = SolidBox::of(*bucket.find("Teeth")).corners[0];
+    if (p.y < deepest) {
+      deepest = p.y;
+      deepest_at = p;
+    }
+  }
+  EXPECT_LT(deepest, -0.3f) << deepest_at.x << " " << deepest_at.z;  // in the pit
+  EXPECT_TRUE(floor.inside_xz(deepest_at));
+  EXPECT_TRUE(player.finished());
+  const Vec3 dump = bucket.position();
+  EXPECT_TRUE(heap.inside_xz(dump)) << dump.x << " " << dump.z;
+  float bucket_bottom = 1e30f;
+  for (const SolidBox& b : solids_under(bucket))
+    bucket_bottom = std::min(bucket_bottom, b.lowest());
+  EXPECT_GT(bucket_bottom, heap.hi.y);
 }
 
 }  // namespace
