@@ -27,6 +27,17 @@ constexpr float kDt = 1.0f / 30;
 constexpr float kCabClearance = 0.05f;
 constexpr float kStepClearance = 0.01f;
 
+// The sum of red, green and blue of the brightest texel a material draws.
+float brightest(const RenderMaterial& m) {
+  Color c = m.main_color();
+  if (const TextureRef t = m.main_texture()) {
+    const auto sum = [](Color k) { return k.r + k.g + k.b; };
+    const Color k = sum(t->color_a) > sum(t->color_b) ? t->color_a : t->color_b;
+    c = Color{c.r * k.r, c.g * k.g, c.b * k.b, c.a};
+  }
+  return c.r + c.g + c.b;
+}
+
 class BackhoeModel : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -105,17 +116,19 @@ TEST_F(BackhoeModel, EachWheelIsATyreOnTheGroundRoundARimThatShowsOnBothSides) {
     EXPECT_LT(glm::length(rim->position() - tyre->position()), 1e-4f);
 
     // The tyre stands on the ground; the rim sits inside it and its faces stand proud of the
-    // tyre's, so it shows from either side.
+    // tyre's and of every other part of the wheel but its hub, so it shows from either side.
     EXPECT_NEAR(SolidBox::of(*tyre).lowest(), 0, 0.01f);
     const Vec3 tyre_size = tyre->lossy_scale(), rim_size = rim->lossy_scale();
     EXPECT_LT(rim_size.x, 0.8f * tyre_size.x);
     EXPECT_GT(rim_size.x, 0.4f * tyre_size.x);
-    EXPECT_GT(rim_size.y, tyre_size.y);
+    for (const Node* part : wheel.children()) {
+      if (part == rim || part->name() == "Hub") continue;
+      EXPECT_GT(rim_size.y, part->lossy_scale().y) << part->name();
+    }
 
-    // A dark tyre, a light rim.
-    const Color t = tyre_mesh->material().main_color(), r = rim_mesh->material().main_color();
-    EXPECT_LT(t.r + t.g + t.b, 0.5f);
-    EXPECT_GT(r.r + r.g + r.b, 1.0f);
+    // A dark tyre, a light rim, as drawn: the colour times the texture's brightest.
+    EXPECT_LT(brightest(tyre_mesh->material()), 0.5f);
+    EXPECT_GT(brightest(rim_mesh->material()), 1.0f);
   }
 }
 
