@@ -22,10 +22,10 @@ namespace gw::test {
 namespace {
 
 constexpr float kDt = 1.0f / 30;
-// What the loader keeps between itself and the cab, enough that no view shows them touching, and
-// between itself and the access step it passes over.
+// What the loader keeps between itself and the shut cab, enough that no view shows them touching,
+// and between itself and the access step it passes over or a cab door swung out beside its pivot.
 constexpr float kCabClearance = 0.05f;
-constexpr float kStepClearance = 0.01f;
+constexpr float kNearMiss = 0.01f;
 
 // The sum of red, green and blue of the brightest texel a material draws.
 float brightest(const RenderMaterial& m) {
@@ -53,13 +53,15 @@ class BackhoeModel : public ::testing::Test {
     return *n;
   }
   float arm_angle() { return dump_component(*front).at("armRot").at(0).get<float>(); }
-  // The first loader part closer than its clearance to the cab or the step ("" when none is).
+  // The first loader part (the arm, its lift barrels and the towers it pivots on) closer than its
+  // clearance to the cab or the step ("" when none is).
   std::string arm_in_cab() {
     std::vector<SolidBox> arm = solids_under(at("Backhoe/LoaderArm"));
-    for (const char* barrel : {"Backhoe/LiftBarrelL", "Backhoe/LiftBarrelR"})
-      for (const SolidBox& b : solids_under(at(barrel))) arm.push_back(b);
-    const std::pair<const char*, float> obstacles[] = {{"Backhoe/Cab", kCabClearance},
-                                                       {"Backhoe/AccessLift", kStepClearance}};
+    for (const char* mount :
+         {"Backhoe/LiftBarrelL", "Backhoe/LiftBarrelR", "Backhoe/ArmTowerL", "Backhoe/ArmTowerR"})
+      for (const SolidBox& b : solids_under(at(mount))) arm.push_back(b);
+    const std::pair<const char*, float> obstacles[] = {{"Backhoe/Cab", cab_clearance},
+                                                       {"Backhoe/AccessLift", kNearMiss}};
     for (const auto& [path, clearance] : obstacles)
       for (const SolidBox& o : solids_under(at(path)))
         for (const SolidBox& a : arm)
@@ -83,14 +85,26 @@ class BackhoeModel : public ::testing::Test {
 
   std::unique_ptr<Engine> engine;
   FrontArrow* front = nullptr;
+  float cab_clearance = kCabClearance;
 };
 
 TEST_F(BackhoeModel, LoaderArmClearsTheCabFromItsLowestToItsHighestPose) {
-  EXPECT_EQ(arm_in_cab(), "");
-  sweep_arm("UpArrow");  // the arm lifts towards its lowest angle
-  EXPECT_NEAR(arm_angle(), front->minArmAngle, front->armSpeed * kDt);
-  sweep_arm("DownArrow");
-  EXPECT_NEAR(arm_angle(), front->maxArmAngle, front->armSpeed * kDt);
+  for (const bool open : {false, true}) {
+    SCOPED_TRACE(open ? "doors and windows open" : "doors and windows shut");
+    if (open) {
+      for (const char* key : {"Alpha1", "Alpha2", "Alpha3", "Alpha4"}) {
+        engine->input().press_key_for_one_frame(keys::named(key));
+        engine->frame(kDt);
+      }
+      for (int i = 0; i < 90; ++i) engine->frame(kDt);  // they swing out
+      cab_clearance = kNearMiss;
+    }
+    EXPECT_EQ(arm_in_cab(), "");
+    sweep_arm("UpArrow");  // the arm lifts towards its lowest angle
+    EXPECT_NEAR(arm_angle(), front->minArmAngle, front->armSpeed * kDt);
+    sweep_arm("DownArrow");
+    EXPECT_NEAR(arm_angle(), front->maxArmAngle, front->armSpeed * kDt);
+  }
 }
 
 TEST_F(BackhoeModel, EachWheelIsATyreOnTheGroundRoundARimThatShowsOnBothSides) {
