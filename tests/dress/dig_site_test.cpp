@@ -206,5 +206,61 @@ TEST_F(DigSite, TheDigTimelineFillsTheBucketInThePitAndEmptiesItOverTheHeap) {
   EXPECT_GT(bucket_bottom, heap.hi.y);
 }
 
+// The scene's demo digs in the pit and dumps on the heap, then drives off: the tracks never pass
+// over the opening (the machine would hang over the hole, its motion does not follow the ground),
+// no part of the machine goes into the heap, and the bucket goes below ground only in the pit.
+TEST_F(DigSite, TheDemoDigsInThePitAndDrivesOffWithoutCrossingItOrTheHeap) {
+  TimelinePlayer player(Timeline::load((asset_dir() / "timelines/excavator-demo.txt").string()));
+  player.timeline().check_names();
+  player.install(*engine);
+  const float ground = extent("Ground").hi.y;
+  Extent hole;
+  hole.lo = extent("DigSite/Pit/WallLeft").hi;
+  hole.hi = extent("DigSite/Pit/WallRight").lo;
+  hole.lo.z = extent("DigSite/Pit/WallNear").hi.z;
+  hole.hi.z = extent("DigSite/Pit/WallFar").lo.z;
+  SolidBox above_hole;  // the column over the opening, from the pit floor to well above the ground
+  for (int i = 0; i < 8; ++i)
+    above_hole.corners[static_cast<std::size_t>(i)] =
+        Vec3((i & 1) ? hole.hi.x : hole.lo.x, (i & 2) ? ground + 3 : hole.lo.y,
+             (i & 4) ? hole.hi.z : hole.lo.z);
+  const std::vector<SolidBox> heap = solids_under(at("DigSite/SpoilHeap"));
+  const Extent heap_extent = extent("DigSite/SpoilHeap");
+  Node& bucket = at("Excavator/Upper/Boom/Stick/Bucket");
+
+  float deepest_in_pit = 1e30f;
+  bool dumped_on_heap = false;
+  int over_hole = 0, into_heap = 0, into_ground = 0;
+  while (engine->time().time < player.timeline().end_time() + 0.1) {
+    engine->frame(1.0f / 60);
+    ASSERT_EQ(player.failed(), "");
+    for (const char* track : {"Excavator/TrackL/Treads", "Excavator/TrackR/Treads"})
+      if (closer_than(SolidBox::of(at(track)), above_hole, 0)) ++over_hole;
+    for (const SolidBox& part : solids_under(at("Excavator")))
+      for (const SolidBox& lump : heap)
+        if (closer_than(part, lump, 0)) ++into_heap;
+    float bottom = 1e30f;
+    for (const SolidBox& b : solids_under(bucket))
+      for (const Vec3& c : b.corners) {
+        bottom = std::min(bottom, c.y);
+        if (c.y < ground - 1e-3f) {
+          if (hole.inside_xz(c))
+            deepest_in_pit = std::min(deepest_in_pit, c.y);
+          else
+            ++into_ground;
+        }
+      }
+    if (deepest_in_pit < ground - 0.3f && heap_extent.inside_xz(bucket.position()) &&
+        bottom > heap_extent.hi.y)
+      dumped_on_heap = true;
+  }
+  EXPECT_TRUE(player.finished());
+  EXPECT_LT(deepest_in_pit, ground - 0.3f);
+  EXPECT_TRUE(dumped_on_heap);
+  EXPECT_EQ(over_hole, 0) << "frames x tracks over the pit";
+  EXPECT_EQ(into_heap, 0) << "frames x parts in the heap";
+  EXPECT_EQ(into_ground, 0) << "bucket corners below the ground outside the pit";
+}
+
 }  // namespace
 }  // namespace gw::test
