@@ -149,7 +149,8 @@ TEST_F(ExcavatorScene, TheDemoTimelinePlaysThrough) {
   EXPECT_EQ(d["InDriveMode"], true);
   EXPECT_EQ(d["opened"], true);
   EXPECT_EQ(d["anim_parameters"]["DoorOpen"], true);
-  // -30 (right track alone for 1 s) + 15 (turn-right button for 1.5 s).
+  // +90 (right track alone backward for 3 s) - 90 (right track alone forward for 3 s) - 15
+  // (turn-left button for 1.5 s).
   EXPECT_NEAR(d["heading"].get<float>(), 345, 0.05f);
   EXPECT_GT(glm::length(engine->find_path("Excavator")->position()), 3.0f);
 }
