@@ -121,7 +121,10 @@ void UiPainter::text_in(ImDrawList& d, Rect r, const char* text, float size, uns
       longest = std::max(longest, font->CalcTextSizeA(size, FLT_MAX, 0, w, e).x);
       w = e + 1;
     }
-    if (longest > width) size *= width / longest;
+    // A little room to spare: the line breaker measures a word a hair wider than this does, and
+    // a word that only just fits would be split.
+    const float room = width * 0.94f;
+    if (longest > room) size *= room / longest;
   }
   // Lines broken to the width, each placed by `align_x` (0 left, 0.5 centred).
   auto next_line = [&](const char* s, const char*& line_end) {
@@ -287,9 +290,9 @@ void UiPainter::draw(ImDrawList& d, UiWidget& w, const PointerRouter* router,
                 points(std::max(1.5f, 2.5f * k)));
     }
     if (button->selected) {
-      // The chosen one of a choice: a thick amber frame and a lit bar along its foot.
+      // The chosen one of a choice: a thick bright frame and a lit bar along its foot.
       const float thick = points(std::max(3.0f, 5.0f * k));
-      const ImU32 amber = col(1.0f, 0.72f, 0.12f, 1);
+      const ImU32 amber = col(1.0f, 0.95f, 0.55f, 1);
       d.AddRect(ImVec2(a.x + thick * 0.5f, a.y + thick * 0.5f),
                 ImVec2(b.x - thick * 0.5f, b.y - thick * 0.5f), amber, rounding, 0, thick);
       const float bar = std::max((r.y1 - r.y0) * 0.1f, thick);
