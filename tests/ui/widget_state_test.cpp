@@ -240,17 +240,17 @@ TEST_F(SceneStateTest, TheCraneSiteMarksTheChosenVehicleAndDisablesTheCabinWhile
 
 TEST_F(SceneStateTest, TheExcavatorShowsItsKeyboardMode) {
   load("excavator");
-  EXPECT_TRUE(shown("Canvas/DriveMode/Lit"));
-  EXPECT_FALSE(shown("Canvas/ArmMode/Lit"));
+  EXPECT_TRUE(shown("ModeCanvas/DriveMode/Lit"));
+  EXPECT_FALSE(shown("ModeCanvas/ArmMode/Lit"));
   engine->input().press_key_for_one_frame(keys::named("Tab"));
   frames(1);
-  EXPECT_FALSE(shown("Canvas/DriveMode/Lit"));
-  EXPECT_TRUE(shown("Canvas/ArmMode/Lit"));
+  EXPECT_FALSE(shown("ModeCanvas/DriveMode/Lit"));
+  EXPECT_TRUE(shown("ModeCanvas/ArmMode/Lit"));
   frames(1);
   engine->input().press_key_for_one_frame(keys::named("Tab"));
   frames(1);
-  EXPECT_TRUE(shown("Canvas/DriveMode/Lit"));
-  EXPECT_FALSE(shown("Canvas/ArmMode/Lit"));
+  EXPECT_TRUE(shown("ModeCanvas/DriveMode/Lit"));
+  EXPECT_FALSE(shown("ModeCanvas/ArmMode/Lit"));
 }
 
 }  // namespace
