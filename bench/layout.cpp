@@ -17,6 +17,7 @@
 #include "bench/measure.h"
 #include "engine/input/input.h"
 #include "engine/scene/engine.h"
+#include "engine/scene/node.h"
 #include "engine/serial/scene_file.h"
 #include "engine/ui/ui.h"
 
@@ -85,8 +86,31 @@ void BM_SteadyFrameAfterResize(benchmark::State& state) {
   state.SetLabel(name);
 }
 
+// The crane site with the crane chosen and powered, on a phone: the menu marks the crane, the
+// outriggers their choice and the cabin buttons their power, every frame after its updates.
+void BM_CraneSiteFrameWithWidgetStates(benchmark::State& state) {
+  auto engine = make_engine();
+  engine->load_scene_now("insaat");
+  engine->input().set_screen_size(gw::Vec2(2400, 1080));
+  engine->input().set_screen_dpi(400);
+  engine->frame(kDt);
+  for (const char* path : {"MenuCanvas/CraneCompact", "canvasCompact/Power"}) {
+    auto* b = engine->find_path(path)->get<gw::UiButton>();
+    b->press();
+    b->release();
+    b->click();
+    for (int i = 0; i < 30; ++i) engine->frame(kDt);
+  }
+  for (int i = 0; i < 120; ++i) engine->frame(kDt);
+  std::vector<gw::UiWidgetState*> states;
+  engine->find_components<gw::UiWidgetState>(states);
+  measure(state, [&] { engine->frame(kDt); });
+  state.SetLabel("insaat, crane powered, " + std::to_string(states.size()) + " widget states");
+}
+
 }  // namespace
 
 BENCHMARK(BM_LayoutLargestCanvas)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SteadyFrameAfterResize)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CraneSiteFrameWithWidgetStates)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -121,7 +121,10 @@ void UiPainter::text_in(ImDrawList& d, Rect r, const char* text, float size, uns
       longest = std::max(longest, font->CalcTextSizeA(size, FLT_MAX, 0, w, e).x);
       w = e + 1;
     }
-    if (longest > width) size *= width / longest;
+    // A little room to spare: the line breaker measures a word a hair wider than this does, and
+    // a word that only just fits would be split.
+    const float room = width * 0.94f;
+    if (longest > room) size *= room / longest;
   }
   // Lines broken to the width, each placed by `align_x` (0 left, 0.5 centred).
   auto next_line = [&](const char* s, const char*& line_end) {
@@ -222,6 +225,28 @@ void UiPainter::draw(ImDrawList& d, UiWidget& w, const PointerRouter* router,
     const float angle = w.screen_angle();
     const bool round = contains(sprite, "circle") || contains(sprite, "round") ||
                        contains(sprite, "knob") || contains(sprite, "dot");
+    if (image->style == UiImageStyle::Lamp) {
+      // An indicator: a lens in the lamp's colour inside a dark rim, fully rounded, with a glint
+      // and no frame, so that it never looks like a button.
+      const float rim = std::max(points(3 * k), 1.5f);
+      const ImU32 housing = col(0.03f, 0.03f, 0.04f, 0.92f);
+      const ImU32 glint = col(1, 1, 1, 0.32f);
+      if (round) {
+        d.AddCircleFilled(centre, half, housing, 32);
+        d.AddCircleFilled(centre, half - rim, col(image->color), 32);
+        d.AddCircleFilled(ImVec2(centre.x - half * 0.3f, centre.y - half * 0.3f), half * 0.22f,
+                          glint, 16);
+        return;
+      }
+      const float h = r.y1 - r.y0;
+      d.AddRectFilled(a, b, housing, h * 0.5f);
+      const ImVec2 a2(a.x + rim, a.y + rim), b2(b.x - rim, b.y - rim);
+      const float lens = std::max(b2.y - a2.y, 1.0f);
+      d.AddRectFilled(a2, b2, col(image->color), lens * 0.5f);
+      d.AddRectFilled(ImVec2(a2.x + lens * 0.5f, a2.y + lens * 0.1f),
+                      ImVec2(b2.x - lens * 0.5f, a2.y + lens * 0.3f), glint, lens * 0.1f);
+      return;
+    }
     if (!round && std::abs(angle) > 0.01f) {
       // A turned image (a dial pointer, a gauge needle): its rectangle turned about its centre,
       // counter-clockwise on the screen for a positive angle (ImGui's y grows downward).
@@ -252,14 +277,31 @@ void UiPainter::draw(ImDrawList& d, UiWidget& w, const PointerRouter* router,
     // A clear button without a label is an invisible touch area (the garage's drag area).
     if (button->color.a <= 0.001f && button->label.empty()) return;
     const bool down = held || button->held();
-    const Color face = down ? lighter(button->color, 0.3f) : button->color;
-    const float dim = button->interactable ? 1.0f : 0.5f;
-    d.AddRectFilled(a, b, col(face, dim), rounding);
-    d.AddRect(a, b, col(1, 1, 1, down ? 0.95f : 0.55f * dim), rounding, 0,
-              points(std::max(1.5f, 2.5f * k)));
+    const bool live = button->interactable;
+    Color face = down ? lighter(button->color, 0.3f) : button->color;
+    if (!live) {
+      // Disabled: the face drained to grey and faded, no frame, a faint label.
+      const float grey = face.r * 0.3f + face.g * 0.6f + face.b * 0.1f;
+      face = Color{grey * 0.6f + 0.12f, grey * 0.6f + 0.12f, grey * 0.6f + 0.12f, face.a * 0.45f};
+    }
+    d.AddRectFilled(a, b, col(face), rounding);
+    if (live) {
+      d.AddRect(a, b, col(1, 1, 1, down ? 0.95f : 0.55f), rounding, 0,
+                points(std::max(1.5f, 2.5f * k)));
+    }
+    if (button->selected) {
+      // The chosen one of a choice: a thick bright frame and a lit bar along its foot.
+      const float thick = points(std::max(3.0f, 5.0f * k));
+      const ImU32 amber = col(1.0f, 0.95f, 0.55f, 1);
+      d.AddRect(ImVec2(a.x + thick * 0.5f, a.y + thick * 0.5f),
+                ImVec2(b.x - thick * 0.5f, b.y - thick * 0.5f), amber, rounding, 0, thick);
+      const float bar = std::max((r.y1 - r.y0) * 0.1f, thick);
+      d.AddRectFilled(ImVec2(a.x + (r.x1 - r.x0) * 0.2f, b.y - thick - bar),
+                      ImVec2(b.x - (r.x1 - r.x0) * 0.2f, b.y - thick), amber, bar * 0.5f);
+    }
     const float size = std::min((r.y1 - r.y0) * 0.42f, points(30 * k));
     Rect inner{r.x0 + points(4 * k), r.y0, r.x1 - points(4 * k), r.y1};
-    text_in(d, inner, button->label.c_str(), size, col(1, 1, 1, dim), 0.5f, true);
+    text_in(d, inner, button->label.c_str(), size, col(1, 1, 1, live ? 1.0f : 0.45f), 0.5f, true);
   } else if (auto* joystick = dynamic_cast<OnScreenJoystick*>(&w)) {
     const float base = half;
     const float travel = std::min(points(joystick->radius * k), base);

@@ -271,6 +271,73 @@ void OnScreenJoystick::on_disable() {
   value_ = Vec2(0, 0);
 }
 
+// --- widget state ------------------------------------------------------------------------------
+
+bool UiCondition::holds() const {
+  const Component* c = component.get();
+  bool on = false;
+  if (c && !field) {
+    on = c->active_and_enabled();
+  } else if (c) {
+    const nlohmann::json value = field->write(*c);  // a boolean: nothing to allocate
+    on = value.is_boolean() && value.get<bool>();
+  }
+  return on != negate;
+}
+
+void Codec<UiCondition>::read(const nlohmann::json& j, UiCondition& v, const LoadContext& ctx) {
+  if (!j.is_string())
+    throw FieldError("expected \"PATH#Type\" or \"PATH#Type.field\", got " + json_kind(j));
+  v.text = j.get<std::string>();
+  std::string_view rest = v.text;
+  v.negate = !rest.empty() && rest.front() == '!';
+  if (v.negate) rest.remove_prefix(1);
+  const auto hash = rest.find('#');
+  if (hash == std::string_view::npos || hash + 1 == rest.size())
+    throw FieldError("expected \"PATH#Type\" or \"PATH#Type.field\", got \"" + v.text + "\"");
+  const std::string path(rest.substr(0, hash));
+  std::string_view type = rest.substr(hash + 1), field;
+  if (const auto dot = type.find('.'); dot != std::string_view::npos) {
+    field = type.substr(dot + 1);
+    type = type.substr(0, dot);
+  }
+  const TypeInfo* info = registry().find(std::string(type));
+  if (!info)
+    throw FieldError("unknown component type \"" + std::string(type) + "\" in \"" + v.text + "\"");
+  Component* c = ctx.resolve_component(path, type);
+  if (!c) throw FieldError("no " + std::string(type) + " at \"" + path + "\"");
+  v.component = c;
+  v.field = nullptr;
+  if (field.empty()) return;
+  v.field = info->field(field);
+  if (!v.field)
+    throw FieldError("component " + std::string(type) + " has no field \"" + std::string(field) +
+                     "\"");
+  if (!v.field->write(*c).is_boolean())
+    throw FieldError("\"" + v.text + "\" is not a true/false field");
+}
+
+bool UiWidgetState::all_hold(const std::vector<UiCondition>& conditions) {
+  for (const UiCondition& c : conditions)
+    if (!c.holds()) return false;
+  return true;
+}
+
+void UiWidgetState::on_after_frame() {
+  const bool any_selected = !selected_when.empty(), any_live = !live_when.empty(),
+             any_shown = !shown_when.empty();
+  const bool selected = any_selected && all_hold(selected_when);
+  const bool live = any_live && all_hold(live_when);
+  const bool shown = any_shown && all_hold(shown_when);
+  for (const auto& c : node().components()) {
+    auto* w = dynamic_cast<UiWidget*>(c.get());
+    if (!w) continue;
+    if (any_selected) w->selected = selected;
+    if (any_live) w->interactable = live;
+    if (any_shown && w->enabled() != shown) w->set_enabled(shown);
+  }
+}
+
 // --- registration -------------------------------------------------------------------------------
 
 template <class T>
@@ -279,6 +346,7 @@ static TypeBuilder<T>& widget_fields(TypeBuilder<T>& b) {
       .field("position", &T::position)
       .field("size", &T::size)
       .field("interactable", &T::interactable)
+      .field("selected", &T::selected)
       .state("screen_angle", [](const T& w) { return Codec<float>::write(w.screen_angle()); })
       .state("screen_rect", [](const T& w) {
         return Codec<Vec4>::write(w.screen_rect(w.engine().input().screen_size()));
@@ -292,6 +360,7 @@ void register_ui_types(Registry& r) {
   {
     auto b = r.add<UiImage>("UiImage");
     widget_fields(b)
+        .field("style", &UiImage::style)
         .field("color", &UiImage::color)
         .field("sprite", &UiImage::sprite)
         .field("fill_amount", &UiImage::fill_amount);
@@ -359,6 +428,10 @@ void register_ui_types(Registry& r) {
         .state("angle", [](const UiSteeringWheel& w) { return write_float(w.angle()); })
         .op("set_angle", &UiSteeringWheel::set_angle);
   }
+  r.add<UiWidgetState>("UiWidgetState")
+      .field("selected_when", &UiWidgetState::selected_when)
+      .field("live_when", &UiWidgetState::live_when)
+      .field("shown_when", &UiWidgetState::shown_when);
 }
 
 }  // namespace gw

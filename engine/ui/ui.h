@@ -101,9 +101,10 @@ class UiLayouter {
 class UiWidget : public Component {
  public:
   Anchor anchor = Anchor::Center;
-  Vec2 position{0, 0};  // pixels from the anchor, +x right, +y up
-  Vec2 size{160, 60};   // pixels
-  bool interactable = true;
+  Vec2 position{0, 0};       // pixels from the anchor, +x right, +y up
+  Vec2 size{160, 60};        // pixels
+  bool interactable = true;  // false: takes no pointer and is drawn disabled
+  bool selected = false;     // the chosen one of a choice (a vehicle, a mode): drawn marked
 
   // The canvas above this widget (nullptr when none).
   UiCanvas* canvas() const;
@@ -120,8 +121,17 @@ class UiWidget : public Component {
   float screen_angle() const;
 };
 
+// How an image is drawn: a plain picture, or a lamp (an indicator: a round-ended lens in its
+// colour with a dark rim and no button frame, so that it never reads as something to tap).
+enum class UiImageStyle { Plain, Lamp };
+template <>
+struct EnumNames<UiImageStyle> {
+  static constexpr const char* names[] = {"plain", "lamp"};
+};
+
 class UiImage : public UiWidget {
  public:
+  UiImageStyle style = UiImageStyle::Plain;
   Color color{1, 1, 1, 1};
   std::string sprite;     // a generated picture name ("" plain colour)
   float fill_amount = 1;  // 0 to 1, for filled bars
@@ -248,6 +258,41 @@ class UiSteeringWheel : public UiWidget {
   float angle_ = 0;
   float grab_ = 0;  // the pointer's direction at the last drag step, degrees counter-clockwise
   bool dragged_ = false;
+};
+
+// A condition on a component, as scene files write it: "PATH#Type" holds while that component is
+// enabled on an active node; "PATH#Type.field" while that true/false field is true; a leading "!"
+// turns it round. Resolved when the scene loads; evaluated without touching the heap.
+struct UiCondition {
+  std::string text;  // as written
+  Ref<Component> component;
+  const FieldInfo* field = nullptr;  // null: the component's being enabled
+  bool negate = false;
+  bool holds() const;  // false when the component is gone (before `negate`)
+};
+
+template <>
+struct Codec<UiCondition> {
+  static void read(const nlohmann::json& j, UiCondition& v, const LoadContext& ctx);
+  static nlohmann::json write(const UiCondition& v) { return v.text; }
+};
+
+// Mirrors the state of the game into the widgets on its node, after every frame's updates, so
+// that what is drawn (and dumped) at the end of a frame follows a mode switched in that frame.
+// Each list is left alone when empty and otherwise sets its widget state to "all hold":
+//   selected_when  `selected`: the chosen vehicle or mode
+//   live_when      `interactable`: a button that does nothing in the current mode is disabled
+//   shown_when     the widgets' being enabled: a lamp lit only in one mode
+class UiWidgetState : public Component {
+ public:
+  std::vector<UiCondition> selected_when;
+  std::vector<UiCondition> live_when;
+  std::vector<UiCondition> shown_when;
+
+  void on_after_frame() override;
+
+ private:
+  static bool all_hold(const std::vector<UiCondition>& conditions);
 };
 
 void register_ui_types(Registry& r);

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/game_setup.h"
 #include "engine/input/input.h"
+#include "engine/input/keys.h"
 #include "engine/scene/engine.h"
+#include "engine/scene/node.h"
 #include "engine/serial/scene_file.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/ui.h"
@@ -29,7 +32,9 @@ constexpr Screen kScreens[] = {
 };
 // Scenes whose layout is still to be redone for a phone: their faults are printed, not failed,
 // and the test fails once one of them fits, so that it leaves this list.
-const std::vector<std::string> kNotYetLaidOut = {"insaat", "insaat 1", "effects"};
+// "insaat": only its PadControls (the legend and its help button) are left, laid out with the pad
+// controls.
+const std::vector<std::string> kNotYetLaidOut = {"insaat", "effects"};
 
 constexpr float kControlMm = 7.0f;
 constexpr float kTextMm = 2.5f;
@@ -71,17 +76,49 @@ std::string rect_text(Vec4 r) {
   return buf;
 }
 
-// The faults of one scene on one screen, one line each.
-std::vector<std::string> layout_faults(Engine& engine, const std::string& scene, Screen s) {
+// A pop-up: a widget on a higher canvas that lies on a backdrop image of its own canvas (a pause
+// menu's panel, a legend on its box). What it covers on the canvases below is covered on purpose.
+bool on_backdrop(const UiWidget& w, Vec4 r, const std::vector<const UiWidget*>& backdrops,
+                 Vec2 screen) {
+  for (const UiWidget* b : backdrops)
+    if (b->canvas() == w.canvas() && contains(b->screen_rect(screen), r)) return true;
+  return false;
+}
+
+bool is_backdrop(const UiWidget& w) {
+  const auto* image = dynamic_cast<const UiImage*>(&w);
+  return image && image->visible() && image->color.a >= 0.5f;
+}
+
+int sort_order(const UiWidget& w) {
+  return w.canvas() ? w.canvas()->sort_order : 0;
+}
+
+// The faults of what the engine shows now on one screen, one line each. Widgets on different
+// canvases are compared when `across_canvases` (the game's canvases are all up at once, save
+// pop-ups); `after_frame` runs after the frame that lays the screen out (to show widgets the game
+// would hide).
+std::vector<std::string> layout_faults(Engine& engine, const std::string& scene, Screen s,
+                                       bool across_canvases = false,
+                                       const std::function<void(Engine&)>& after_frame = {}) {
   const Vec2 screen(static_cast<float>(s.width), static_cast<float>(s.height));
   engine.input().set_screen_size(screen);
   engine.input().set_screen_dpi(s.dpi);
   engine.frame(1.0 / 60);
+  if (after_frame) after_frame(engine);
   std::vector<UiWidget*> all;
   engine.find_components<UiWidget>(all);
-  std::vector<const UiWidget*> ws;
-  for (const UiWidget* w : all)
+  std::vector<const UiWidget*> ws, backdrops;
+  for (const UiWidget* w : all) {
     if (checked(*w)) ws.push_back(w);
+    if (is_backdrop(*w)) backdrops.push_back(w);
+  }
+  // True when one of two widgets on different canvases covers the other as a pop-up.
+  auto pop_up = [&](const UiWidget& a, Vec4 ra, const UiWidget& b, Vec4 rb) {
+    if (sort_order(a) < sort_order(b)) return on_backdrop(b, rb, backdrops, screen);
+    if (sort_order(b) < sort_order(a)) return on_backdrop(a, ra, backdrops, screen);
+    return false;
+  };
   const std::string where =
       scene + " at " + std::to_string(s.width) + "x" + std::to_string(s.height) + ": ";
   std::vector<std::string> faults;
@@ -102,8 +139,9 @@ std::vector<std::string> layout_faults(Engine& engine, const std::string& scene,
       }
     }
     for (std::size_t j = i + 1; j < ws.size(); ++j) {
-      if (ws[i]->canvas() != ws[j]->canvas()) continue;  // a panel over the game covers it
       const Vec4 q = ws[j]->screen_rect(screen);
+      if (ws[i]->canvas() != ws[j]->canvas() && (!across_canvases || pop_up(*ws[i], r, *ws[j], q)))
+        continue;
       // A text wholly on a control is that control's own caption (a price on its item).
       const bool caption = (dynamic_cast<const UiText*>(ws[j]) &&
                             !dynamic_cast<const UiText*>(ws[i]) && contains(r, q)) ||
@@ -117,6 +155,22 @@ std::vector<std::string> layout_faults(Engine& engine, const std::string& scene,
   return faults;
 }
 
+bool pending(const std::string& scene) {
+  return std::find(kNotYetLaidOut.begin(), kNotYetLaidOut.end(), scene) != kNotYetLaidOut.end();
+}
+
+// Fails with every fault, or prints them for a scene still to be laid out; returns their number.
+std::size_t report(const std::string& scene, const std::vector<std::string>& faults) {
+  for (const std::string& f : faults) {
+    if (pending(scene)) {
+      std::printf("still to lay out: %s\n", f.c_str());
+    } else {
+      ADD_FAILURE() << f;
+    }
+  }
+  return faults.size();
+}
+
 TEST(Layout, EveryScenesControlsFitEveryScreen) {
   const auto scenes = list_scenes(asset_dir() / "scenes");
   ASSERT_FALSE(scenes.empty());
@@ -126,20 +180,110 @@ TEST(Layout, EveryScenesControlsFitEveryScreen) {
     auto engine = make_game_engine(options);
     engine->load_scene_now(scene);
     engine->frame(1.0 / 60);
-    const bool pending =
-        std::find(kNotYetLaidOut.begin(), kNotYetLaidOut.end(), scene) != kNotYetLaidOut.end();
     std::size_t faults = 0;
-    for (const Screen& s : kScreens) {
-      for (const std::string& f : layout_faults(*engine, scene, s)) {
-        ++faults;
-        if (pending) {
-          std::printf("still to lay out: %s\n", f.c_str());
-        } else {
-          ADD_FAILURE() << f;
-        }
-      }
+    for (const Screen& s : kScreens) faults += report(scene, layout_faults(*engine, scene, s));
+    if (pending(scene)) {
+      EXPECT_GT(faults, 0u) << scene << " fits now: take it off kNotYetLaidOut";
     }
-    if (pending) {
+  }
+}
+
+// The crane sites change what they show as they are played: the vehicle menu first, a vehicle's
+// controls once one is chosen (the menu stays up), the pause menu, the level's success panel.
+// Each state is reached through the widgets' own operations, as a player's taps would.
+void frames(Engine& e, int n) {
+  for (int i = 0; i < n; ++i) e.frame(1.0 / 60);
+}
+
+void click(Engine& e, const char* path) {
+  Node* n = e.find_path(path);
+  ASSERT_NE(n, nullptr) << path;
+  auto* b = n->get<UiButton>();
+  ASSERT_NE(b, nullptr) << path;
+  b->press();
+  b->release();
+  b->click();
+}
+
+// Every widget under a canvas shown at once: the lamps, read-outs and buttons the game shows only
+// at times (a load in reach, the trailer hitched) must fit beside the others too.
+void show_everything_under(Engine& e, const char* canvas) {
+  Node* root = e.find_path(canvas);
+  ASSERT_NE(root, nullptr) << canvas;
+  std::vector<Node*> todo{root};
+  while (!todo.empty()) {
+    Node* n = todo.back();
+    todo.pop_back();
+    n->set_active(true);
+    for (const auto& c : n->components())
+      if (dynamic_cast<UiWidget*>(c.get())) c->set_enabled(true);
+    for (Node* child : n->children()) todo.push_back(child);
+  }
+}
+
+struct SiteState {
+  const char* name;
+  std::function<void(Engine&)> enter;        // from the scene's first frame
+  std::function<void(Engine&)> after_frame;  // after each laid-out frame
+};
+
+void choose_crane(Engine& e) {
+  click(e, "MenuCanvas/CraneCompact");
+  frames(e, 30);
+  click(e, "canvasCompact/Power");
+  frames(e, 90);
+}
+
+void choose_truck(Engine& e) {
+  click(e, "MenuCanvas/Truck");
+  frames(e, 30);
+}
+
+const SiteState kSiteStates[] = {
+    {"vehicle menu", {}, {}},
+    {"vehicle help held",
+     [](Engine& e) {
+       e.input().set_key(keys::named("F1"), true);
+       frames(e, 2);
+     },
+     {}},
+    {"crane powered", choose_crane, {}},
+    {"crane, every control shown", choose_crane,
+     [](Engine& e) { show_everything_under(e, "canvasCompact"); }},
+    {"truck", choose_truck, {}},
+    {"truck, every lamp shown", choose_truck,
+     [](Engine& e) { show_everything_under(e, "canvasTruck"); }},
+    {"pause menu",
+     [](Engine& e) {
+       choose_crane(e);
+       click(e, "CanvasLevel/Menu");
+       frames(e, 2);
+     },
+     {}},
+    {"level complete",
+     [](Engine& e) {
+       choose_crane(e);
+       e.find_path("SuccessScreen")->set_active(true);
+       frames(e, 2);
+     },
+     {}},
+};
+
+TEST(Layout, TheCraneSitesFitInEveryState) {
+  for (const char* scene : {"insaat", "insaat 1"}) {
+    std::size_t faults = 0;
+    for (const SiteState& state : kSiteStates) {
+      GameOptions options;
+      options.memory_store = true;
+      auto engine = make_game_engine(options);
+      engine->load_scene_now(scene);
+      engine->frame(1.0 / 60);
+      if (state.enter) state.enter(*engine);
+      const std::string where = std::string(scene) + " (" + state.name + ")";
+      for (const Screen& s : kScreens)
+        faults += report(scene, layout_faults(*engine, where, s, true, state.after_frame));
+    }
+    if (pending(scene)) {
       EXPECT_GT(faults, 0u) << scene << " fits now: take it off kNotYetLaidOut";
     }
   }

@@ -288,5 +288,37 @@ TEST_F(Screenshots, SoundReachesTheDeviceOrTheGameSaysItIsSilent) {
   EXPECT_EQ(output_.find("sound device", first + line.size()), std::string::npos) << output_;
 }
 
+// Widgets show their state: a chosen button has a bright frame and a lit bar at its foot, a
+// disabled one a grey face, and a lamp is a lens with a dark rim and round ends where a plain
+// image fills its rectangle.
+TEST_F(Screenshots, ChosenDisabledAndLampWidgetsLookTheirPart) {
+  RgbImage shot;
+  PLAY_OR_RETURN(GW_WINDOW_TEST_DATA, "widget_states", "0.1 mouse at 10 10\n", 0.3, "states", shot);
+  auto cream = [&](int x, int y) {
+    const std::uint8_t* p = shot.at(x, y);
+    return p[0] > 220 && p[1] > 200 && p[2] < 190;
+  };
+  auto red = [&](int x, int y) {
+    const std::uint8_t* p = shot.at(x, y);
+    return p[0] > 200 && p[1] < 60 && p[2] < 60;
+  };
+  // Frame (2 px inside the left edge) and foot bar of the chosen button, not of the other.
+  EXPECT_TRUE(cream(142, 210));
+  EXPECT_TRUE(cream(240, 250));
+  EXPECT_FALSE(cream(442, 210));
+  EXPECT_FALSE(cream(540, 250));
+  // A live face keeps its blue; a disabled one is grey.
+  const std::uint8_t* live = shot.at(540, 200);
+  const std::uint8_t* off = shot.at(840, 200);
+  EXPECT_GT(int{live[2]}, int{live[0]} + 60);
+  EXPECT_LT(std::abs(int{off[2]} - int{off[0]}), 25);
+  // The lamp: lit in the middle, dark at its rim and not filled in its corners.
+  EXPECT_TRUE(red(340, 530));
+  EXPECT_FALSE(red(340, 461));
+  EXPECT_FALSE(red(192, 462));
+  EXPECT_TRUE(red(890, 461));
+  EXPECT_TRUE(red(742, 462));
+}
+
 }  // namespace
 }  // namespace gw
