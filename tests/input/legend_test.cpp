@@ -74,11 +74,11 @@ TEST_F(Legend, ShowsTheKeysTheCraneUsesThenThePadsButtonsAndF1TogglesIt) {
   frames_until("crane power");
   EXPECT_TRUE(has("\nP  crane power")) << text();
   EXPECT_FALSE(has("boom up")) << text();  // the crane is off: the carrier drives
-  EXPECT_TRUE(has("  drive / brake, reverse")) << text();
+  EXPECT_TRUE(has("  drive/brake")) << text();
   engine->input().press_key_for_one_frame(keys::named("P"));  // the crane on: its motions
   frames_until("boom up");
   EXPECT_TRUE(shown());
-  EXPECT_TRUE(has("\nG+UpArrow / G+DownArrow  boom up / down\n")) << text();
+  EXPECT_TRUE(has("\nG+UpArrow / G+DownArrow  boom up/down\n")) << text();
   EXPECT_TRUE(has("\nP  crane power\n")) << text();
   EXPECT_FALSE(has("menu: pick")) << text();
   EXPECT_FALSE(has("body up")) << text();  // the truck's rows wait for the truck
@@ -89,8 +89,8 @@ TEST_F(Legend, ShowsTheKeysTheCraneUsesThenThePadsButtonsAndF1TogglesIt) {
   in.set_pad_button(pad_input_from_name("A"), true);
   engine->frame(kDt);
   EXPECT_TRUE(has("\nA  crane power\n")) << text();
-  EXPECT_TRUE(has("\nleft stick up / down  boom up / down\n")) << text();
-  EXPECT_TRUE(has("RightShoulder+DPadUp / RightShoulder+DPadDown  cabin out / in")) << text();
+  EXPECT_TRUE(has("\nleft stick up / down  boom up/down\n")) << text();
+  EXPECT_TRUE(has("RightShoulder+DPadUp / RightShoulder+DPadDown  cabin out/in")) << text();
   in.set_pad_button(pad_input_from_name("A"), false);
 
   // F1: hidden in the frame it goes down, shown again at the next press.
@@ -115,7 +115,7 @@ TEST_F(Legend, TheExcavatorsRowsFollowItsModeFromItsOwnKeyTable) {
            std::string(key_name(named_key(kExcavatorKeys, second))) + "  " + what;
   };
   const std::string tracks = line("rightTrackForward", "rightTrackBackward", "right track");
-  const std::string boom = line("boomUp", "boomDown", "boom up / down");
+  const std::string boom = line("boomUp", "boomDown", "boom up/down");
   EXPECT_TRUE(has(tracks)) << text();
   EXPECT_TRUE(has("Tab  arm mode")) << text();
   EXPECT_TRUE(has("F  cab door")) << text();
@@ -126,7 +126,7 @@ TEST_F(Legend, TheExcavatorsRowsFollowItsModeFromItsOwnKeyTable) {
   ASSERT_FALSE(ex->InDriveMode);
   engine->frame(kDt);
   EXPECT_TRUE(has(boom)) << text();
-  EXPECT_TRUE(has("A / D  slew left / right")) << text();
+  EXPECT_TRUE(has("A / D  slew left/right")) << text();
   EXPECT_TRUE(has("Tab  drive mode")) << text();
   EXPECT_FALSE(has(tracks)) << text();
   EXPECT_TRUE(has("F  cab door")) << text();
@@ -139,8 +139,8 @@ TEST_F(Legend, TheExcavatorsRowsFollowItsModeFromItsOwnKeyTable) {
 
 TEST_F(Legend, TheYardShowsTheVehicleTakenAndTheSiteTheTruck) {
   load("yard");
-  EXPECT_TRUE(has("W/UpArrow / S/DownArrow  drive / brake, reverse")) << text();
-  EXPECT_TRUE(has("R / F  body up / down")) << text();
+  EXPECT_TRUE(has("W/UpArrow / S/DownArrow  drive/brake")) << text();
+  EXPECT_TRUE(has("R / F  body up/down")) << text();
   engine->find_path("YardControls")->get<YardControls>()->take_carrier();
   engine->frame(kDt);
   EXPECT_FALSE(has("body up")) << text();
@@ -150,7 +150,7 @@ TEST_F(Legend, TheYardShowsTheVehicleTakenAndTheSiteTheTruck) {
   load("insaat");
   engine->find_path("SiteMenu")->get<MenuSceneSym>()->OnClick_Truck();
   frames_until("body up");
-  EXPECT_TRUE(has("R / F  body up / down")) << text();
+  EXPECT_TRUE(has("R / F  body up/down")) << text();
   EXPECT_FALSE(has("crane power")) << text();
   // With a pad the axes are the left stick's.
   engine->input().set_pad_connected(true);
