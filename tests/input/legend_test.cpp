@@ -89,7 +89,7 @@ TEST_F(Legend, ShowsTheKeysTheCraneUsesThenThePadsButtonsAndF1TogglesIt) {
   in.set_pad_button(pad_input_from_name("A"), true);
   engine->frame(kDt);
   EXPECT_TRUE(has("\nA  crane power\n")) << text();
-  EXPECT_TRUE(has("\nleft stick up / down  boom up/down\n")) << text();
+  EXPECT_TRUE(has("\nleft stick up/down  boom up/down\n")) << text();
   EXPECT_TRUE(has("RightShoulder+DPadUp / RightShoulder+DPadDown  cabin out/in")) << text();
   in.set_pad_button(pad_input_from_name("A"), false);
 
