@@ -234,6 +234,15 @@ TEST_F(VirtualPad, ButtonsPressTheScenesOnScreenButtonsAndAShortTapIsNotLost) {
   frame();
   EXPECT_FALSE(dig->held());
   EXPECT_FALSE(ex->anakolonindir);
+  // Held while the button could not be touched: it is not pressed once it can be.
+  dig->interactable = false;
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSTICK, 1);
+  frame();
+  dig->interactable = true;
+  frames(2);
+  EXPECT_FALSE(dig->held());
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSTICK, 0);
+  frame();
 
   // Pressed and let go between two frames: the frame still sees it down, the next one up.
   const Input& in = engine->input();
