@@ -11,6 +11,7 @@
 #include "engine/serial/scene_file.h"
 #include "engine/store/save_store.h"
 #include "game/machines/excavator_script.h"
+#include "game/shell/pad_controls.h"
 
 namespace gw {
 
@@ -124,6 +125,11 @@ void ControlsLegend::on_start() {
     if (!ok) out.chord.clear();  // a row with a key missing is left out
     for (const std::string& w : r.when)
       if (const int c = resolve_condition(w); c >= 0) out.conditions |= std::uint64_t{1} << c;
+    for (const std::string& w : r.widgets) {
+      auto* b = dynamic_cast<UiButton*>(find_component_path(engine(), w + "#UiButton"));
+      if (!b) log().warning("ControlsLegend: no button at \"" + w + "\"");
+      out.widgets.emplace_back(b);
+    }
     resolved_.push_back(std::move(out));
   }
   // Shown the first time the scene is entered; later entries start with it folded away.
@@ -158,17 +164,33 @@ void ControlsLegend::write_chord(const std::vector<Part>& chord, bool pad, std::
   }
 }
 
+int ControlsLegend::pad_input_of(const UiButton* button) const {
+  const PadControls* pc = node().get<PadControls>();
+  if (!pc || !button) return -1;
+  for (int i = 0; i < kPadInputCount; ++i)
+    if (pc->widgets()[static_cast<std::size_t>(i)].get() == button) return i;
+  return -1;
+}
+
 void ControlsLegend::write_text(bool pad) {
   std::string out = pad ? "Controls (pad)  F1 hides\n" : "Controls  F1 hides\n";
   for (std::size_t i = 0; i < rows.size() && i < resolved_.size(); ++i) {
     const Resolved& r = resolved_[i];
     if (r.chord.empty() || (holding_ & r.conditions) != r.conditions) continue;
-    if (pad && !rows[i].pad.empty()) {
+    // With a pad: the pad buttons of the row's on-screen buttons, when the table gives them.
+    bool by_widget = pad && !r.widgets.empty();
+    for (const Ref<UiButton>& w : r.widgets) by_widget = by_widget && pad_input_of(w.get()) >= 0;
+    if (by_widget) {
+      for (std::size_t w = 0; w < r.widgets.size(); ++w) {
+        if (w > 0) out += " / ";
+        out += pad_input_name(pad_input_of(r.widgets[w].get()));
+      }
+    } else if (pad && !rows[i].pad.empty()) {
       out += rows[i].pad;
     } else {
       write_chord(r.chord, pad, out);
     }
-    if (!r.alt.empty() && !(pad && !rows[i].pad.empty())) {
+    if (!r.alt.empty() && !by_widget && !(pad && !rows[i].pad.empty())) {
       out += " / ";
       write_chord(r.alt, pad, out);
     }
@@ -227,7 +249,8 @@ void ControlsLegend::describe(TypeBuilder<ControlsLegend>& t) {
               if (!r.is_object() || !r.contains("text") || !r["text"].is_string() ||
                   !r.contains("keys"))
                 throw FieldError("a row needs \"text\" and a list \"keys\"");
-              Row row{r["text"].get<std::string>(), {}, {}, {}, {}};
+              Row row{r["text"].get<std::string>(), {}, {}, {}, {}, {}};
+              if (r.contains("widgets")) refs(r["widgets"], row.widgets);
               if (r.contains("pad")) {
                 if (!r["pad"].is_string()) throw FieldError("\"pad\" is a text");
                 row.pad = r["pad"].get<std::string>();
@@ -253,6 +276,7 @@ void ControlsLegend::describe(TypeBuilder<ControlsLegend>& t) {
               if (!r.alt.empty()) row["or"] = r.alt;
               if (!r.when.empty()) row["when"] = r.when;
               if (!r.pad.empty()) row["pad"] = r.pad;
+              if (!r.widgets.empty()) row["widgets"] = r.widgets;
               j.push_back(std::move(row));
             }
             return j;

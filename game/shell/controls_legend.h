@@ -19,7 +19,9 @@
 // one chord (held together), "or" a second chord shown after it. "when" is "PATH#Type" (that
 // component is enabled on an active node) or "PATH#Type.field" (that true/false setting is true),
 // "!" before it for the opposite; a list of them must all hold. "pad" says what a pad does it with
-// where that is not a button (a stick that drives an on-screen joystick).
+// where that is not a button (a stick that drives an on-screen joystick). "widgets" names the
+// on-screen buttons of the row's chords: with a pad, the pad buttons that press them are shown
+// (the scene's pad table may give a motion a pad button through its on-screen button only).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,10 +38,11 @@ class ControlsLegend : public Component {
  public:
   struct Row {
     std::string text;
-    std::vector<std::string> keys;  // one chord
-    std::vector<std::string> alt;   // "or": a second chord, may be empty
-    std::vector<std::string> when;  // all must hold; empty: always
-    std::string pad;                // shown for the keys while a pad is in use ("left stick")
+    std::vector<std::string> keys;     // one chord
+    std::vector<std::string> alt;      // "or": a second chord, may be empty
+    std::vector<std::string> when;     // all must hold; empty: always
+    std::string pad;                   // shown for the keys while a pad is in use ("left stick")
+    std::vector<std::string> widgets;  // on-screen buttons that do it too (one per chord)
   };
   Ref<UiText> text;  // where the legend is written; its node is shown and hidden
   std::vector<Row> rows;
@@ -73,11 +76,14 @@ class ControlsLegend : public Component {
   struct Resolved {
     std::vector<Part> chord, alt;
     std::uint64_t conditions = 0;  // bits of conditions_ that must hold
+    std::vector<Ref<UiButton>> widgets;
   };
   bool resolve(const std::string& ref, std::vector<Part>& chord);
   int resolve_condition(const std::string& when);
   void write_text(bool pad);
   void write_chord(const std::vector<Part>& chord, bool pad, std::string& out) const;
+  // The pad input that presses `button` by the scene's pad table; -1 for none.
+  int pad_input_of(const UiButton* button) const;
 
   std::vector<Resolved> resolved_;
   std::vector<Condition> conditions_;

@@ -22,6 +22,8 @@ class PadControls : public Component {
  public:
   PadControls();
   const PadMap& map() const { return map_; }
+  // The on-screen button each pad input presses (empty: none).
+  const std::array<Ref<UiButton>, kPadInputCount>& widgets() const { return widgets_; }
 
   void on_enable() override;
   void on_disable() override;

@@ -89,6 +89,7 @@ TEST_F(Legend, ShowsTheKeysTheCraneUsesThenThePadsButtonsAndF1TogglesIt) {
   in.set_pad_button(pad_input_from_name("A"), true);
   engine->frame(kDt);
   EXPECT_TRUE(has("\nA  crane power\n")) << text();
+  EXPECT_FALSE(engine->find_path("canvasTruck/Handbrake")->get<UiButton>()->held());  // hidden
   EXPECT_TRUE(has("\nleft stick up/down  boom up/down\n")) << text();
   EXPECT_TRUE(has("RightShoulder+DPadUp / RightShoulder+DPadDown  cabin out/in")) << text();
   in.set_pad_button(pad_input_from_name("A"), false);
@@ -159,6 +160,19 @@ TEST_F(Legend, TheYardShowsTheVehicleTakenAndTheSiteTheTruck) {
   EXPECT_TRUE(
       has("RightTrigger/DPadUp/left stick up / LeftTrigger/DPadDown/left stick down  drive"))
       << text();
+  // The truck's other motions are on-screen buttons the pad table gives pad buttons to.
+  EXPECT_TRUE(has("\nA  handbrake\n")) << text();
+  EXPECT_TRUE(has("\nY / B  lights/signal\n")) << text();
+  Input& in = engine->input();
+  auto* handbrake = engine->find_path("canvasTruck/Handbrake")->get<UiButton>();
+  in.set_pad_button(pad_input_from_name("A"), true);
+  engine->frame(kDt);
+  EXPECT_TRUE(handbrake->held());
+  engine->frame(kDt);
+  EXPECT_TRUE(in.key(keys::named("Space")));  // what the button holds
+  in.set_pad_button(pad_input_from_name("A"), false);
+  engine->frame(kDt);
+  EXPECT_FALSE(handbrake->held());
 }
 
 TEST_F(Legend, ShownOnTheFirstEntryOnlyThenByF1) {
