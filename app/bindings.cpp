@@ -17,7 +17,8 @@ const std::vector<KeyRemap>* KeyBindings::of(std::string_view scene) const {
 }
 
 std::string default_bindings_text() {
-  return "{\n  \"excavator\": {},\n  \"backhoe\": {},\n  \"yard\": {},\n  \"insaat\": {},\n"
+  return "{\n  \"excavator\": {},\n  \"backhoe\": {},\n  \"yard\": {},\n  \"insaat\": {},\n  "
+         "\"insaat 1\": {},\n"
          "  \"surus\": {}\n}\n";
 }
 

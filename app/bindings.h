@@ -17,11 +17,6 @@
 
 namespace gw {
 
-struct KeyRemap {
-  Key scene;    // the key the scene's tables name
-  Key pressed;  // the key the player presses for it
-};
-
 struct SceneBindings {
   std::string scene;
   std::vector<KeyRemap> keys;

@@ -305,7 +305,7 @@ int play(const PlayOptions& o) {
   for (long f = 0; !quit && (frames < 0 || f < frames); ++f) {
     SDL_Event e;
     if (const std::string& now_in = engine->active_scene_name(); now_in != bound_scene) {
-      devices.set_key_remaps(bindings.of(now_in));
+      devices.set_key_remaps(bindings.of(now_in), engine->input());
       bound_scene = now_in;
     }
     devices.start_frame_events(engine->input());

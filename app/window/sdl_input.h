@@ -46,6 +46,11 @@ class SdlInput {
   // stands for its scene key, and a scene key that was moved away does nothing unless it is
   // itself the pressed key of another remap. nullptr: every key is itself.
   void set_key_remaps(const std::vector<KeyRemap>* remaps);
+  // The same, and tells `input` (what the controls legend shows).
+  void set_key_remaps(const std::vector<KeyRemap>* remaps, Input& input) {
+    set_key_remaps(remaps);
+    input.set_key_remaps(remaps);
+  }
   // Game pads: every one plugged in is opened (and closed when it goes); the first one pressed or
   // moved is the one in use until it is unplugged.
   int pads_open() const;

@@ -128,7 +128,10 @@ void UiPainter::text_in(ImDrawList& d, Rect r, const char* text, float size, uns
   }
   // Lines broken to the width, each placed by `align_x` (0 left, 0.5 centred).
   auto next_line = [&](const char* s, const char*& line_end) {
-    const char* e = font->CalcWordWrapPositionA(size / font->FontSize, s, end, width);
+    // A line ends at its newline too (ImGui's wrapping runs on past them).
+    const char* newline = static_cast<const char*>(std::memchr(s, '\n', end - s));
+    const char* e =
+        font->CalcWordWrapPositionA(size / font->FontSize, s, newline ? newline : end, width);
     if (e <= s) {  // not even one character fits: take one anyway
       e = s + 1;
       while (e < end && (static_cast<unsigned char>(*e) & 0xC0) == 0x80) ++e;

@@ -2,14 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace gw {
 
 namespace {
-const Key kA = keys::named("A"), kD = keys::named("D"), kW = keys::named("W"),
-          kS = keys::named("S"), kLeft = keys::named("LeftArrow"),
-          kRight = keys::named("RightArrow"), kUp = keys::named("UpArrow"),
-          kDown = keys::named("DownArrow");
+// The axes' keys: the first and the second entry of each side.
+template <std::size_t N>
+Key second_key(const NamedKey (&table)[N], std::string_view name) {
+  bool seen = false;
+  for (const NamedKey& k : table)
+    if (k.name == name && std::exchange(seen, true)) return keys::named(k.key);
+  return keys::named("");
+}
+const Key kD = named_key(kAxisKeys, "Horizontal+"), kRight = second_key(kAxisKeys, "Horizontal+"),
+          kA = named_key(kAxisKeys, "Horizontal-"), kLeft = second_key(kAxisKeys, "Horizontal-"),
+          kW = named_key(kAxisKeys, "Vertical+"), kUp = second_key(kAxisKeys, "Vertical+"),
+          kS = named_key(kAxisKeys, "Vertical-"), kDown = second_key(kAxisKeys, "Vertical-");
 constexpr float kAxisRate = 3.0f;  // per second, toward the pressed direction and back to 0
 constexpr float kPadDeadZone = 0.15f;
 constexpr std::string_view kPadNames[kPadInputCount] = {"A",
@@ -45,14 +54,33 @@ void Input::set_pad_connected(bool connected) {
   if (connected == pad_connected_) return;
   pad_connected_ = connected;
   pad_in_use_ = false;
-  pad_held_.reset();
+  pad_raw_.reset();
+  pad_fresh_.reset();
+  pad_release_due_.reset();
   pad_sticks_ = {};
 }
 
 void Input::set_pad_button(int input, bool held) {
   if (input < 0 || input >= kPadInputCount) return;
-  pad_held_[static_cast<std::size_t>(input)] = held;
-  if (held) pad_in_use_ = true;
+  const auto i = static_cast<std::size_t>(input);
+  if (held) {
+    pad_raw_[i] = pad_fresh_[i] = pad_in_use_ = true;
+    pad_release_due_[i] = false;
+  } else if (pad_fresh_[i]) {
+    pad_release_due_[i] = true;  // held for the coming frame, let go in the next
+  } else {
+    pad_raw_[i] = false;
+  }
+}
+
+Key Input::pressed_key_for(Key k) const {
+  if (!remaps_) return k;
+  Key pressed = k;
+  for (const KeyRemap& r : *remaps_)
+    if (r.pressed == k) pressed = Key{};  // that key now stands for another
+  for (const KeyRemap& r : *remaps_)
+    if (r.scene == k) return r.pressed;
+  return pressed;
 }
 
 void Input::set_pad_stick(int stick, Vec2 value) {
@@ -193,7 +221,9 @@ void Input::release_all() {
   tap_pending_.reset();
   raw_mouse_ = {};
   horizontal_.held = vertical_.held = false;
-  pad_held_.reset();
+  pad_raw_.reset();
+  pad_fresh_.reset();
+  pad_release_due_.reset();
   pad_sticks_ = {};
 }
 
@@ -208,6 +238,12 @@ void Input::ramp(RampedAxis& a, float target, float dt) {
 }
 
 void Input::begin_frame(float dt) {
+  pad_down_ = pad_raw_ & ~pad_held_;
+  pad_up_ = pad_held_ & ~pad_raw_;
+  pad_held_ = pad_raw_;
+  pad_raw_ &= ~pad_release_due_;
+  pad_release_due_.reset();
+  pad_fresh_.reset();
   std::bitset<kKeyCount> now = raw_held_ | tap_pending_;
   apply_pad(now);
   tap_pending_.reset();

@@ -48,6 +48,15 @@ struct PadMap {
   std::array<std::string, 2> sticks;
 };
 
+// The keyboard keys behind "Horizontal" and "Vertical": "+" the positive side, "-" the negative;
+// two entries of one name are alternatives.
+inline constexpr NamedKey kAxisKeys[] = {
+    {"Horizontal+", "D"}, {"Horizontal+", "RightArrow"},
+    {"Horizontal-", "A"}, {"Horizontal-", "LeftArrow"},
+    {"Vertical+", "W"},   {"Vertical+", "UpArrow"},
+    {"Vertical-", "S"},   {"Vertical-", "DownArrow"},
+};
+
 class Input {
  public:
   Input();
@@ -104,9 +113,11 @@ class Input {
   void set_pad_stick(int stick, Vec2 value);       // 0 left, 1 right
   void set_pad_trigger(int trigger, float value);  // 0 left, 1 right
   Vec2 pad_stick(int stick) const { return pad_sticks_[stick & 1]; }
-  bool pad_button(int input) const {
-    return input >= 0 && input < kPadInputCount && pad_held_[static_cast<std::size_t>(input)];
-  }
+  // This frame's pad buttons, as key() and key_down() for keys: a button pressed and let go
+  // between two frames is held for one frame.
+  bool pad_button(int input) const { return pad_bit(pad_held_, input); }
+  bool pad_button_down(int input) const { return pad_bit(pad_down_, input); }
+  bool pad_button_up(int input) const { return pad_bit(pad_up_, input); }
   // The scene's pad map; nullptr: none (buttons do nothing, the sticks still drive the axes and
   // the first two joysticks). The map must outlive its use.
   void set_pad_map(const PadMap* map) { pad_map_ = map; }
@@ -119,6 +130,18 @@ class Input {
   bool reported_mouse_button(int b) const { return b >= 0 && b < 3 && raw_mouse_[b]; }
   float reported_scroll() const { return pending_scroll_; }
   const std::vector<Touch>& reported_touches() const { return pending_touches_; }
+  bool reported_pad_button(int input) const { return pad_bit(pad_raw_, input); }
+
+  // The keys the player presses for the scene's keys (the bindings of the scene in play), for
+  // what is shown on screen; nullptr: every key is itself. The list must outlive its use.
+  void set_key_remaps(const std::vector<KeyRemap>* remaps) {
+    remaps_ = remaps;
+    ++remap_changes_;
+  }
+  // The key the player presses for the scene's key `k` (None when it was moved away and nothing
+  // stands for it).
+  Key pressed_key_for(Key k) const;
+  int remap_changes() const { return remap_changes_; }
 
   // Screen size in pixels, used by UI layout and touch mapping.
   Vec2 screen_size() const { return screen_size_; }
@@ -139,6 +162,9 @@ class Input {
   void ramp(RampedAxis& axis, float target, float dt);
   void apply_pad(std::bitset<kKeyCount>& held);
   JoystickSlot* pad_joystick(int stick);
+  static bool pad_bit(const std::bitset<kPadInputCount>& bits, int input) {
+    return input >= 0 && input < kPadInputCount && bits[static_cast<std::size_t>(input)];
+  }
 
   std::bitset<kKeyCount> raw_held_, held_, down_, up_, tap_pending_, tap_release_;
   std::array<bool, 3> raw_mouse_{}, mouse_held_{}, mouse_down_{}, mouse_up_{};
@@ -152,11 +178,14 @@ class Input {
   std::vector<JoystickSlot> joysticks_;
   Vec2 screen_size_{1280, 720};
   bool pad_connected_ = false, pad_in_use_ = false;
-  std::bitset<kPadInputCount> pad_held_;
+  // Reported, this frame's, pressed since the last frame, to let go after the coming frame.
+  std::bitset<kPadInputCount> pad_raw_, pad_held_, pad_down_, pad_up_, pad_fresh_, pad_release_due_;
   std::array<Vec2, 2> pad_sticks_{};
   std::array<bool, 2> pad_stick_driving_{};
   const PadMap* pad_map_ = nullptr;
   float screen_dpi_ = 160;
+  const std::vector<KeyRemap>* remaps_ = nullptr;
+  int remap_changes_ = 0;
 };
 
 }  // namespace gw

@@ -611,7 +611,7 @@ void TimelineRecorder::record(Engine& engine) {
          static_cast<double>(a.z));
   }
   for (int i = 0; i < kPadInputCount; ++i) {
-    const bool held = in.pad_button(i);
+    const bool held = in.reported_pad_button(i);
     if (held == pad_[static_cast<std::size_t>(i)]) continue;
     pad_[static_cast<std::size_t>(i)] = held;
     const std::string_view name = pad_input_name(i);

@@ -24,10 +24,12 @@ constexpr std::string_view kDoorOpen = "DoorOpen";
 
 // The keys, looked up once.
 struct Keys {
-  Key W = keys::named("W"), S = keys::named("S"), A = keys::named("A"), D = keys::named("D");
-  Key Q = keys::named("Q"), E = keys::named("E"), F = keys::named("F"), Tab = keys::named("Tab");
-  Key Up = keys::named("UpArrow"), Down = keys::named("DownArrow");
-  Key Left = keys::named("LeftArrow"), Right = keys::named("RightArrow");
+  static Key of(std::string_view name) { return named_key(kExcavatorKeys, name); }
+  Key rightForward = of("rightTrackForward"), rightBackward = of("rightTrackBackward");
+  Key leftForward = of("leftTrackForward"), leftBackward = of("leftTrackBackward");
+  Key boomUp = of("boomUp"), boomDown = of("boomDown"), stickUp = of("stickUp"),
+      stickDown = of("stickDown"), bucketOpen = of("bucketOpen"), bucketClose = of("bucketClose");
+  Key slewLeft = of("slewLeft"), slewRight = of("slewRight"), door = of("door"), mode = of("mode");
 };
 const Keys& keyset() {
   static const Keys k;
@@ -82,13 +84,13 @@ void ExcavatorScript::on_frame() {
     drive_keys();
 
   // 4. The cab door.
-  if (in.key_down(k.F)) {
+  if (in.key_down(k.door)) {
     opened_ = !opened_;
     if (AnimController* a = anim.get()) a->set_bool(kDoorOpen, opened_);
   }
 
   // 5. The mode key; the new mode governs from the next frame.
-  if (in.key_down(k.Tab)) InDriveMode = !InDriveMode;
+  if (in.key_down(k.mode)) InDriveMode = !InDriveMode;
 
   // 6. Treads.
   scroll_treads();
@@ -114,13 +116,13 @@ void ExcavatorScript::arm_keys() {
     }
   };
   // 1. Boom.
-  part(k.W, k.S, kBigArmPosition, kBigArmSpeed, nullptr, nullptr);
+  part(k.boomUp, k.boomDown, kBigArmPosition, kBigArmSpeed, nullptr, nullptr);
   // 2. Stick, with a debug line every frame it moves.
-  part(k.Up, k.Down, kSmallArmPosition, kSmallArmSpeed, "kaldırıldı", "indirildi");
+  part(k.stickUp, k.stickDown, kSmallArmPosition, kSmallArmSpeed, "kaldırıldı", "indirildi");
   // 3. Bucket: Left opens, Right closes.
-  part(k.Left, k.Right, kShovelPosition, kShovelSpeed, nullptr, nullptr);
+  part(k.bucketOpen, k.bucketClose, kShovelPosition, kShovelSpeed, nullptr, nullptr);
   // 4. Slew: positive is to the left.
-  const bool a = in.key(k.A), d = in.key(k.D);
+  const bool a = in.key(k.slewLeft), d = in.key(k.slewRight);
   set_float(kRotateSpeed, a && !d ? 0.5f : d && !a ? -0.5f : 0.0f);
 }
 
@@ -129,10 +131,12 @@ void ExcavatorScript::drive_keys() {
   Input& in = engine().input();
   const float r = rotSpeed_ * engine().time().delta_time;
   // Four independent tests; a key with its opposite leaves that track still.
-  if (in.key(k.Q) && !in.key(k.A)) run_right_track(true, -r, 4 * r);   // 1.
-  if (in.key(k.A) && !in.key(k.Q)) run_right_track(false, r, -4 * r);  // 2.
-  if (in.key(k.E) && !in.key(k.D)) run_left_track(true, r, -4 * r);    // 3.
-  if (in.key(k.D) && !in.key(k.E)) run_left_track(false, -r, 4 * r);   // 4.
+  const bool rf = in.key(k.rightForward), rb = in.key(k.rightBackward);
+  const bool lf = in.key(k.leftForward), lb = in.key(k.leftBackward);
+  if (rf && !rb) run_right_track(true, -r, 4 * r);   // 1.
+  if (rb && !rf) run_right_track(false, r, -4 * r);  // 2.
+  if (lf && !lb) run_left_track(true, r, -4 * r);    // 3.
+  if (lb && !lf) run_left_track(false, -r, 4 * r);   // 4.
 }
 
 void ExcavatorScript::run_right_track(bool forward, float pivot_degrees, float wheel_degrees) {

@@ -15,6 +15,7 @@
 // lowering; this component only writes 1) and "DoorOpen" (bool).
 #include "engine/anim/anim.h"
 #include "engine/audio/audio.h"
+#include "engine/input/keys.h"
 #include "engine/render/render.h"
 #include "engine/scene/component.h"
 #include "engine/serial/registry.h"
@@ -23,6 +24,25 @@
 namespace gw {
 
 class Node;
+
+// The excavator's keys by what they do: its keyboard sections read them and the controls legend
+// lists them ("ExcavatorScript:boomUp").
+inline constexpr NamedKey kExcavatorKeys[] = {
+    {"rightTrackForward", "Q"},
+    {"rightTrackBackward", "A"},
+    {"leftTrackForward", "E"},
+    {"leftTrackBackward", "D"},
+    {"boomUp", "W"},
+    {"boomDown", "S"},
+    {"stickUp", "UpArrow"},
+    {"stickDown", "DownArrow"},
+    {"bucketOpen", "LeftArrow"},
+    {"bucketClose", "RightArrow"},
+    {"slewLeft", "A"},
+    {"slewRight", "D"},
+    {"door", "F"},
+    {"mode", "Tab"},
+};
 
 class ExcavatorScript : public Component {
  public:

@@ -1,14 +1,32 @@
 #pragma once
-// The controls legend: one line a motion, its keys read from the machine components' own key
-// settings (so it shows the keys the input really uses), with the pad button that holds each key
-// when a pad is in use. Shown when the scene starts; F1 or the help button shows and hides it.
+// The controls legend: one line a motion, its keys read from where the input reads them (the
+// machine components' key settings, or the named key tables in code), with the pad button that
+// holds each key when a pad is in use and the key the player's bindings moved it to otherwise.
+// A row may be shown only while a machine is in use or in a mode ("when"). The legend is shown
+// the first time the scene is entered (remembered in the store), then F1 or the help button shows
+// and hides it.
 //
 //   {"type": "ControlsLegend", "text": "Controls/Legend",
 //    "rows": [{"text": "boom", "keys": ["Backhoe#RearArron.KeyAB_Arrow2",
-//                                       "Backhoe#RearArron.KeyFOR_Arrow2"]}]}
+//                                       "Backhoe#RearArron.KeyFOR_Arrow2"],
+//              "or": ["Backhoe#RearArron.KeyAB_Arrow2", "Backhoe#RearArron.KeyBAK_Arrow2"]},
+//             {"text": "boom", "keys": ["ExcavatorScript:boomUp"], "or":
+//             ["ExcavatorScript:boomDown"],
+//              "when": "!Excavator#ExcavatorScript.InDriveMode"}]}
+//
+// A key is "PATH#Type.field" (a key setting), "ExcavatorScript:NAME" (the excavator's key table)
+// or "Input:Vertical+" (the keys behind an axis side, with the left stick on a pad). "keys" is
+// one chord (held together), "or" a second chord shown after it. "when" is "PATH#Type" (that
+// component is enabled on an active node) or "PATH#Type.field" (that true/false setting is true),
+// "!" before it for the opposite; a list of them must all hold. "pad" says what a pad does it with
+// where that is not a button (a stick that drives an on-screen joystick). "widgets" names the
+// on-screen buttons of the row's chords: with a pad, the pad buttons that press them are shown
+// (the scene's pad table may give a motion a pad button through its on-screen button only).
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/input/keys.h"
 #include "engine/scene/component.h"
 #include "engine/serial/registry.h"
@@ -20,7 +38,11 @@ class ControlsLegend : public Component {
  public:
   struct Row {
     std::string text;
-    std::vector<std::string> keys;  // PATH#Type.field of a key setting
+    std::vector<std::string> keys;     // one chord
+    std::vector<std::string> alt;      // "or": a second chord, may be empty
+    std::vector<std::string> when;     // all must hold; empty: always
+    std::string pad;                   // shown for the keys while a pad is in use ("left stick")
+    std::vector<std::string> widgets;  // on-screen buttons that do it too (one per chord)
   };
   Ref<UiText> text;  // where the legend is written; its node is shown and hidden
   std::vector<Row> rows;
@@ -35,12 +57,41 @@ class ControlsLegend : public Component {
   // The time every legend has spent in its frame updates since the program started, in ms (the
   // window player reports it per frame).
   static double update_ms();
+  // The store key that says the legend of `scene` has been seen.
+  static std::string seen_key(const std::string& scene);
 
  private:
+  // One key of a chord: the alternatives that press it (W or UpArrow) and the pad's stick
+  // direction for an axis ("" for none).
+  struct Part {
+    std::vector<Key> keys;
+    const char* stick = "";
+  };
+  struct Condition {
+    Ref<Component> component;
+    const FieldInfo* field = nullptr;  // null: the component's being enabled
+    bool negate = false;
+    bool holds() const;
+  };
+  struct Resolved {
+    std::vector<Part> chord, alt;
+    std::uint64_t conditions = 0;  // bits of conditions_ that must hold
+    std::vector<Ref<UiButton>> widgets;
+  };
+  bool resolve(const std::string& ref, std::vector<Part>& chord);
+  int resolve_condition(const std::string& when);
   void write_text(bool pad);
-  std::vector<std::vector<Key>> resolved_;
+  void write_chord(const std::vector<Part>& chord, bool pad, std::string& out) const;
+  // The pad input that presses `button` by the scene's pad table; -1 for none.
+  int pad_input_of(const UiButton* button) const;
+
+  std::vector<Resolved> resolved_;
+  std::vector<Condition> conditions_;
+  std::vector<std::string> condition_refs_;
+  std::uint64_t holding_ = 0;  // the conditions that held when the text was written
   bool shown_ = true;
   int written_for_ = -1;  // 0 keys, 1 pad; -1: not yet
+  int remaps_written_ = -1;
 };
 
 }  // namespace gw

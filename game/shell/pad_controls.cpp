@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/engine.h"
+#include "engine/scene/node.h"
 #include "game/shell/controls_legend.h"
 
 namespace gw {
@@ -17,6 +18,29 @@ void PadControls::on_enable() {
 
 void PadControls::on_disable() {
   if (engine().input().pad_map() == &map_) engine().input().set_pad_map(nullptr);
+  for (int i = 0; i < kPadInputCount; ++i)
+    if (pressing_[static_cast<std::size_t>(i)])
+      if (UiButton* b = widgets_[static_cast<std::size_t>(i)].get()) b->release();
+  pressing_.reset();
+}
+
+void PadControls::on_frame() {
+  const Input& in = engine().input();
+  for (int i = 0; i < kPadInputCount; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    UiButton* b = widgets_[k].get();
+    if (!b) continue;
+    // As a finger: only a button that could be touched takes the press; one that went away
+    // while held still hears its release, but not a click.
+    if (in.pad_button_down(i) && !pressing_[k] && !b->held() && b->visible() && b->interactable) {
+      pressing_[k] = true;
+      b->press();
+    } else if (in.pad_button_up(i) && pressing_[k]) {
+      pressing_[k] = false;
+      b->release();
+      if (b->visible()) b->click();
+    }
+  }
 }
 
 void PadControls::describe(TypeBuilder<PadControls>& t) {
@@ -39,6 +63,27 @@ void PadControls::describe(TypeBuilder<PadControls>& t) {
         for (int i = 0; i < kPadInputCount; ++i)
           if (const Key k = c.map_.keys[static_cast<std::size_t>(i)])
             j[std::string(pad_input_name(i))] = std::string(key_name(k));
+        return j;
+      });
+  t.custom(
+      "widgets",
+      [](PadControls& c, const nlohmann::json& j, const LoadContext& ctx) {
+        if (!j.is_object()) throw FieldError("expected an object of pad button: button path");
+        for (const auto& [button, path] : j.items()) {
+          const int i = pad_input_from_name(button);
+          if (i < 0) throw FieldError("unknown pad button \"" + button + "\"");
+          try {
+            Codec<Ref<UiButton>>::read(path, c.widgets_[static_cast<std::size_t>(i)], ctx);
+          } catch (const FieldError& e) {
+            throw FieldError(button + ": " + e.what());
+          }
+        }
+      },
+      [](const PadControls& c) {
+        nlohmann::json j = nlohmann::json::object();
+        for (int i = 0; i < kPadInputCount; ++i)
+          if (const UiButton* b = c.widgets_[static_cast<std::size_t>(i)].get())
+            j[std::string(pad_input_name(i))] = b->node().path();
         return j;
       });
   t.custom(

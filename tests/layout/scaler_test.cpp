@@ -144,8 +144,9 @@ TEST(LayoutCli, SizeAndDpiReachTheDumpAndARunEndsWithItsSummary) {
   EXPECT_NEAR(rect[1].get<double>(), (240 - 38) * 1.5, 1e-3);
   EXPECT_NEAR(rect[2].get<double>(), 120 * 1.5, 1e-3);
   EXPECT_NEAR(rect[3].get<double>(), 76 * 1.5, 1e-3);
+  // The one stored key: the controls legend's first entry to the scene.
   EXPECT_EQ(r.err,
-            "run: excavator: 3 frames, 0.05 s game time, 0 errors logged, 0 stored keys changed\n");
+            "run: excavator: 3 frames, 0.05 s game time, 0 errors logged, 1 stored keys changed\n");
 }
 
 TEST(LayoutCli, TheSummaryCountsTheStoredKeysTheRunChanged) {

@@ -12,11 +12,16 @@
 #include "app/window/sdl_input.h"
 #include "bench/alloc_counter.h"
 #include "engine/input/input.h"
+#include "engine/physics/wheel.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/node.h"
 #include "engine/serial/registry.h"
 #include "engine/serial/scene_file.h"
+#include "engine/ui/ui.h"
 #include "game/crane_site/menu_scene_sym.h"
+#include "game/crane_site/orv_compact_car.h"
+#include "game/crane_site/orv_truck_controller.h"
+#include "game/machines/excavator_script.h"
 
 namespace gw {
 namespace {
@@ -188,6 +193,84 @@ TEST_F(VirtualPad, TheCranesSticksLuffAndTelescopeAndItsButtonsPressTheSceneKeys
   EXPECT_FALSE(in.key(keys::named("Escape")));
   EXPECT_EQ(in.joystick("vincyan"), Vec2(0, 0));
   EXPECT_EQ(devices->pads_open(), 1);
+}
+
+TEST_F(VirtualPad, HalfWayOnTheLeftStickGivesTheTruckHalfItsTorqueAndSteer) {
+  engine->load_scene_now("yard");
+  SDL_Joystick* pad = plug();
+  frames(2);
+  auto* truck = engine->find_path("Truck")->get<OrvTruckController>();
+  ASSERT_NE(truck, nullptr);
+  ASSERT_TRUE(truck->active_and_enabled());
+  const Wheel& rear = *truck->wheelColBL1;
+  const Wheel& front = *truck->wheelColFL;
+  struct Case {
+    float x, y;
+  };
+  // Full and half deflection forward, then half to the right (steer) and half back.
+  for (const Case c : {Case{0, 1}, Case{0, 0.5f}, Case{0.5f, 0}, Case{0, -0.5f}}) {
+    SCOPED_TRACE(testing::Message() << "stick " << c.x << ", " << c.y);
+    stick(pad, SDL_CONTROLLER_AXIS_LEFTX, c.x, c.y);
+    frames(2);
+    EXPECT_NEAR(rear.motor_torque, truck->motor * c.y, 0.01f * truck->motor);
+    EXPECT_NEAR(front.steer_angle, truck->steer * c.x, 0.01f * truck->steer);
+  }
+}
+
+TEST_F(VirtualPad, ButtonsPressTheScenesOnScreenButtonsAndAShortTapIsNotLost) {
+  engine->load_scene_now("excavator");
+  SDL_Joystick* pad = plug();
+  frames(2);
+  auto* ex = engine->find_path("Excavator")->get<ExcavatorScript>();
+  auto* dig = engine->find_path("Canvas/Dig")->get<UiButton>();
+  // The right stick's click holds "Dig" as a finger would: its press, then its release.
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSTICK, 1);
+  frame();
+  EXPECT_TRUE(dig->held());
+  EXPECT_TRUE(ex->anakolonindir);
+  frames(3);
+  EXPECT_TRUE(ex->anakolonindir);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSTICK, 0);
+  frame();
+  EXPECT_FALSE(dig->held());
+  EXPECT_FALSE(ex->anakolonindir);
+  // Held while the button could not be touched: it is not pressed once it can be.
+  dig->interactable = false;
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSTICK, 1);
+  frame();
+  dig->interactable = true;
+  frames(2);
+  EXPECT_FALSE(dig->held());
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSTICK, 0);
+  frame();
+
+  // Pressed and let go between two frames: the frame still sees it down, the next one up.
+  const Input& in = engine->input();
+  const Key tab = keys::named("Tab");  // the excavator's A
+  ASSERT_TRUE(ex->InDriveMode);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_JoystickUpdate();
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+  frame();
+  EXPECT_TRUE(in.key_down(tab));
+  EXPECT_TRUE(in.pad_button_down(SDL_CONTROLLER_BUTTON_A));
+  frame();
+  EXPECT_TRUE(in.key_up(tab));
+  EXPECT_FALSE(in.pad_button(SDL_CONTROLLER_BUTTON_A));
+  EXPECT_FALSE(ex->InDriveMode);  // the tap switched the mode
+  frames(2);
+  EXPECT_FALSE(ex->InDriveMode);  // once
+
+  // A tap on the yard's "Carrier" button clicks it: the carrier takes the input.
+  engine->load_scene_now("yard");
+  frames(2);
+  auto* carrier = engine->find_path("Carrier")->get<OrvCompactCar>();
+  ASSERT_FALSE(carrier->enabled());
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_BACK, 1);
+  SDL_JoystickUpdate();
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_BACK, 0);
+  frames(2);
+  EXPECT_TRUE(carrier->enabled());
 }
 
 }  // namespace
