@@ -344,6 +344,17 @@ TEST(ExcavatorModes, TheFrameInWhichTabGoesDownRunsInTheOldMode) {
   EXPECT_NEAR(heading_delta(turned, rig.heading()), -30 * kDt, 1e-3f);
 }
 
+TEST(ExcavatorModes, TabHeldSwitchesTheModeOnceAtItsPress) {
+  ExcavatorRig rig;
+  rig.run();
+  rig.hold("Tab");
+  rig.run(4);
+  EXPECT_EQ(rig.field("InDriveMode"), false);
+  rig.hold("Tab", false);
+  rig.run(2);
+  EXPECT_EQ(rig.field("InDriveMode"), false);
+}
+
 TEST(ExcavatorDoor, EachPressOfFFlipsTheDoorOnce) {
   ExcavatorRig rig;
   rig.hold("F");
