@@ -27,6 +27,7 @@
 #include "game/effects/traffic.h"
 #include "game/effects/wh_doors.h"
 #include "game/garage/camera_move.h"
+#include "game/missions/driving_controls.h"
 
 namespace gw::test {
 namespace {
@@ -197,12 +198,13 @@ TEST(PlacedDoors, ETogglesTheSurusWarehouseDoorAndGateOnlyInReach) {
     bool in_range;
   };
   // The warehouse faces -X at x 15 (door collider 0.1 thick each side of x 14.95); the gate faces
-  // +X at x -13 (its panel's near face at x -12.85). Reach is 5 m.
+  // +X at x -13 (its panel's near face at x -12.85). Reach is 16 m (the chase camera rides 9 m
+  // behind the truck).
   const std::vector<Case> cases = {
-      {"door", {14.95f, 1.4f, -6}, {-1, 0, 0}, 0.1f + 4.5f, true},
-      {"door", {14.95f, 1.4f, -6}, {-1, 0, 0}, 0.1f + 5.5f, false},
-      {"gate", {-12.95f, 1.6f, -12}, {1, 0, 0}, 0.1f + 4.9f, true},
-      {"gate", {-12.95f, 1.6f, -12}, {1, 0, 0}, 0.1f + 6, false},
+      {"door", {14.95f, 1.4f, -6}, {-1, 0, 0}, 0.1f + 15.5f, true},
+      {"door", {14.95f, 1.4f, -6}, {-1, 0, 0}, 0.1f + 16.5f, false},
+      {"gate", {-12.95f, 1.6f, -12}, {1, 0, 0}, 0.1f + 15.9f, true},
+      {"gate", {-12.95f, 1.6f, -12}, {1, 0, 0}, 0.1f + 17, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.target) + " at " + std::to_string(c.distance));
@@ -223,6 +225,39 @@ TEST(PlacedDoors, ETogglesTheSurusWarehouseDoorAndGateOnlyInReach) {
     p.press_e();
     EXPECT_FALSE(door.get_bool("open"));
     EXPECT_FALSE(gate.isOpen);
+  }
+}
+
+// In play: the chase camera follows the truck and its centre ray runs through the truck's own
+// colliders. Driven up to the warehouse door, E opens it; too far off, the ray ends on the ground
+// first and E does nothing. In the cab, the camera in use changes and the ray leaves from inside
+// the cab.
+TEST(PlacedDoors, TheChaseCameraOpensTheWarehouseDoorPastTheTruckWhenItIsNearTheDoor) {
+  struct Case {
+    const char* view;
+    float gap;  // metres from the truck's centre to the door, along the truck's heading
+    bool opens;
+  };
+  const std::vector<Case> cases = {
+      {"chase", 4.5f, true}, {"chase", 9, false}, {"cab", 4.5f, true}, {"cab", 20, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.view) + " at " + std::to_string(c.gap));
+    Placed p("surus");
+    p.frame();
+    Node& truck = p.node("Truck");
+    // Heading +X, square to the door (x 14.95, z -6), wheels on the ground.
+    truck.set_position_and_rotation(Vec3(14.95f - c.gap, 0.2f, -6), euler(Vec3(0, 90, 0)));
+    truck.get<RigidBody>()->set_velocity(Vec3(0));
+    const bool cab = std::string(c.view) == "cab";
+    if (cab) p.get<CameraSwitcher>("Truck#CameraSwitcher").ActivateCam(1);
+    p.frames(90);  // the chase camera catches up
+    auto& ray = p.get<WH_Doors>("Effects/InteractionRay#WH_Doors");
+    ASSERT_NE(ray.camera(), nullptr);
+    EXPECT_EQ(ray.camera()->node().name(), cab ? "CabCamera" : "Chase");
+    EXPECT_EQ(ray.in_range(), c.opens);
+    p.press_e();
+    EXPECT_EQ(p.get<AnimController>("Effects/Warehouse/Door#AnimController").get_bool("open"),
+              c.opens);
   }
 }
 
