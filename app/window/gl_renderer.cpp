@@ -478,7 +478,16 @@ void GlRenderer::begin_camera(Camera& cam) {
   const int w = std::max(1, static_cast<int>(v.z * static_cast<float>(full_w)));
   const int h = std::max(1, static_cast<int>(v.w * static_cast<float>(full_h)));
   glViewport(x, y, w, h);
-  glScissor(x, y, w, h);
+  {
+    // Only the camera's view rectangle is cleared and drawn (whole pixels around it).
+    const Vec4 r = glm::clamp(cam.view_rect, Vec4(-1), Vec4(1));
+    const auto fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const int x0 = static_cast<int>(std::floor((r.x + 1) * 0.5f * fw));
+    const int y0 = static_cast<int>(std::floor((r.y + 1) * 0.5f * fh));
+    const int x1 = static_cast<int>(std::ceil((r.z + 1) * 0.5f * fw));
+    const int y1 = static_cast<int>(std::ceil((r.w + 1) * 0.5f * fh));
+    glScissor(x + x0, y + y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+  }
   glEnable(GL_SCISSOR_TEST);
   viewport_ = Vec4(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
                    static_cast<float>(h));

@@ -190,6 +190,7 @@ class WorldImpl {
                std::uint32_t layer_mask, const BodySlot* ignore);
   bool cast_ray(Vec3 origin, Vec3 direction, float max_distance, std::uint32_t layer_mask,
                 const BodySlot* ignore, RaySample& out);
+  static const BodySlot* slot_of(const RigidBody* body) { return body ? body->slot_ : nullptr; }
   void set_layer_collision(int a, int b, bool collide);
   bool layers_collide(int a, int b) const;
   std::uint32_t layer_mask_of(int layer) const;

@@ -1111,6 +1111,11 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float max_distance, RayH
                            std::uint32_t layer_mask) {
   return impl_->raycast(origin, direction, max_distance, hit, layer_mask, nullptr);
 }
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float max_distance, RayHit& hit,
+                           std::uint32_t layer_mask, const RigidBody* ignore) {
+  return impl_->raycast(origin, direction, max_distance, hit, layer_mask,
+                        physics::WorldImpl::slot_of(ignore));
+}
 
 void PhysicsWorld::set_layer_collision(int a, int b, bool collide) {
   impl_->set_layer_collision(a, b, collide);
@@ -1135,6 +1140,17 @@ bool raycast(Vec3 origin, Vec3 direction, RayHit& hit, float max_distance,
     return false;
   }
   return world->raycast(origin, direction, max_distance, hit, layer_mask);
+}
+
+bool raycast_past(const RigidBody* ignore, Vec3 origin, Vec3 direction, RayHit& hit,
+                  float max_distance, std::uint32_t layer_mask) {
+  Engine* engine = Engine::current_or_null();
+  PhysicsWorld* world = engine ? PhysicsWorld::of(*engine) : nullptr;
+  if (!world) {
+    hit = RayHit{};
+    return false;
+  }
+  return world->raycast(origin, direction, max_distance, hit, layer_mask, ignore);
 }
 
 }  // namespace gw

@@ -26,6 +26,8 @@
 
 namespace gw {
 
+class RigidBody;
+
 namespace physics {
 class WorldImpl;
 }
@@ -54,6 +56,9 @@ class PhysicsWorld final : public PhysicsStepper {
   // nothing. On a miss `hit` is cleared.
   bool raycast(Vec3 origin, Vec3 direction, float max_distance, RayHit& hit,
                std::uint32_t layer_mask = kAllLayers);
+  // The same, passing through the colliders of `ignore` (a vehicle looking out from itself).
+  bool raycast(Vec3 origin, Vec3 direction, float max_distance, RayHit& hit,
+               std::uint32_t layer_mask, const RigidBody* ignore);
 
   // The layer matrix (symmetric).
   void set_layer_collision(int a, int b, bool collide);
@@ -84,5 +89,9 @@ std::unique_ptr<PhysicsStepper> make_physics_world();
 bool raycast(Vec3 origin, Vec3 direction, RayHit& hit,
              float max_distance = std::numeric_limits<float>::infinity(),
              std::uint32_t layer_mask = kAllLayers);
+// The same, passing through the colliders of `ignore` (nullptr: none).
+bool raycast_past(const RigidBody* ignore, Vec3 origin, Vec3 direction, RayHit& hit,
+                  float max_distance = std::numeric_limits<float>::infinity(),
+                  std::uint32_t layer_mask = kAllLayers);
 
 }  // namespace gw

@@ -7,9 +7,11 @@
 
 namespace gw {
 
-// Visits, for every enabled camera in depth order, the mesh renderers it sees: first every visible
-// renderer's node gets its before-render callbacks, then the draws are made and counted. Shared by the
-// headless and the window renderer so that both call the same callbacks in the same order.
+// Visits, for every enabled camera in depth order, the mesh renderers it sees (on a layer of its
+// culling mask and inside its view volume): first every visible renderer's node gets its
+// before-render callbacks, then the draws are made and counted. Shared by the headless and the
+// window renderer so that both call the same callbacks in the same order. A renderer out of view
+// is neither drawn nor told it is about to be (a mirror out of view renders no reflection).
 class RenderPass {
  public:
   template <class Draw>
@@ -44,12 +46,13 @@ void RenderPass::run(Engine& engine, Draw&& draw) {
   for (Camera* cam : cameras_) {
     if (!cam->live()) continue;
     ++stats.cameras;
+    const ViewVolume volume = ViewVolume::of(*cam);
     // Every before-render callback of what the camera sees comes before its first draw, so that
     // a camera rendered from a callback (a mirror's reflection) is done before this one starts.
     const auto& renderers = MeshRenderer::all();
     for (std::size_t i = 0; i < renderers.size(); ++i) {
       MeshRenderer* r = renderers[i];
-      if (!cam->sees_layer(r->node().layer())) continue;
+      if (!cam->sees_layer(r->node().layer()) || !volume.sees(*r)) continue;
       for (const auto& c : r->node().components()) {
         if ((c->hooks() & kHookBeforeRender) && c->live() && c->started()) {
           c->on_before_render(*cam);
@@ -59,7 +62,7 @@ void RenderPass::run(Engine& engine, Draw&& draw) {
     }
     for (std::size_t i = 0; i < renderers.size(); ++i) {
       MeshRenderer* r = renderers[i];
-      if (!cam->sees_layer(r->node().layer())) continue;
+      if (!cam->sees_layer(r->node().layer()) || !volume.sees(*r)) continue;
       draw(*cam, *r);
       ++stats.draws;
     }
@@ -70,10 +73,11 @@ void RenderPass::run(Engine& engine, Draw&& draw) {
 template <class Draw>
 void RenderPass::run_one(Camera& cam, Draw&& draw) {
   ++stats.camera_renders;
+  const ViewVolume volume = ViewVolume::of(cam);
   const auto& renderers = MeshRenderer::all();
   for (std::size_t i = 0; i < renderers.size(); ++i) {
     MeshRenderer* r = renderers[i];
-    if (!cam.sees_layer(r->node().layer())) continue;
+    if (!cam.sees_layer(r->node().layer()) || !volume.sees(*r)) continue;
     for (const auto& c : r->node().components()) {
       if ((c->hooks() & kHookBeforeRender) && c->live() && c->started()) {
         c->on_before_render(cam);

@@ -365,6 +365,59 @@ Mat4 Camera::projection() const {
   return glm::perspectiveLH_NO(field_of_view * kDegToRad, aspect, near_clip, far_clip);
 }
 
+ViewVolume::ViewVolume(const Mat4& m) {
+  // Clip space keeps -w <= x, y, z <= w; each bound is row3 +- a row of the matrix.
+  auto row = [&](int r) { return Vec4(m[0][r], m[1][r], m[2][r], m[3][r]); };
+  const Vec4 r3 = row(3);
+  for (int i = 0; i < 3; ++i) {
+    planes_[2 * i] = r3 + row(i);
+    planes_[2 * i + 1] = r3 - row(i);
+  }
+}
+
+ViewVolume ViewVolume::of(const Camera& camera) {
+  ViewVolume v(camera.projection() * camera.world_to_camera());
+  // A narrower view rectangle moves the side planes in: x >= x0 w is row0 - x0 row3, and so on.
+  const Vec4 r = camera.view_rect;
+  if (r != Vec4(-1, -1, 1, 1)) {
+    const Mat4 m = camera.projection() * camera.world_to_camera();
+    auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    v.planes_[0] = row(0) - r.x * row(3);
+    v.planes_[1] = r.z * row(3) - row(0);
+    v.planes_[2] = row(1) - r.y * row(3);
+    v.planes_[3] = r.w * row(3) - row(1);
+  }
+  return v;
+}
+
+Vec3 mesh_half_extents(MeshShape shape) {
+  switch (shape) {
+    case MeshShape::None:
+      return Vec3(0);
+    case MeshShape::Plane:
+      return Vec3(5, 0, 5);
+    case MeshShape::Quad:
+      return Vec3(0.5f, 0.5f, 0);
+    default:
+      return Vec3(0.5f);
+  }
+}
+
+bool ViewVolume::sees(const MeshRenderer& renderer) const {
+  if (renderer.mesh == MeshShape::None) return true;
+  const Vec3 half = mesh_half_extents(renderer.mesh);
+  const Mat4 model = renderer.node().local_to_world();
+  const Vec3 centre(model[3]);
+  const Vec3 axes[3] = {Vec3(model[0]) * half.x, Vec3(model[1]) * half.y, Vec3(model[2]) * half.z};
+  for (const Vec4& p : planes_) {
+    const Vec3 n(p);
+    const float reach = std::abs(glm::dot(n, axes[0])) + std::abs(glm::dot(n, axes[1])) +
+                        std::abs(glm::dot(n, axes[2]));
+    if (glm::dot(n, centre) + p.w < -reach) return false;
+  }
+  return true;
+}
+
 static float sgn(float a) {
   return a > 0 ? 1.0f : (a < 0 ? -1.0f : 0.0f);
 }

@@ -120,6 +120,24 @@ class MeshRenderer : public Component {
   static std::vector<MeshRenderer*> all_;
 };
 
+// Half the size of a mesh at scale 1 along its own axes (see MeshRenderer); zero for None.
+Vec3 mesh_half_extents(MeshShape shape);
+
+// A camera's view volume as six planes (left, right, bottom, top, near, far) of its projection
+// and view, for leaving out draws that cannot show: a mesh is seen unless its box lies wholly on
+// the outer side of one plane. A reflection's oblique near plane is one of them, so what is behind
+// its mirror is left out too.
+class ViewVolume {
+ public:
+  explicit ViewVolume(const Mat4& view_projection);
+  static ViewVolume of(const Camera& camera);
+  // A renderer without a mesh has no bounds and counts as seen.
+  bool sees(const MeshRenderer& renderer) const;
+
+ private:
+  Vec4 planes_[6];
+};
+
 // A polyline through world points, with start and end widths and a material.
 class LineStrip : public Component {
  public:
@@ -158,6 +176,10 @@ class Camera : public Component {
   float depth = 0;                           // cameras draw in increasing depth
   TextureRef target;                         // null: the screen
   Vec4 viewport{0, 0, 1, 1};                 // normalised x, y, w, h
+  // The part of the view that is drawn, in clip space: x0, y0, x1, y1 within -1..1 (a mirror's
+  // reflection is needed only where the mirror shows). Draws outside it are left out, and the
+  // window renderer clears and draws only inside it.
+  Vec4 view_rect{-1, -1, 1, 1};
 
   Mat4 world_to_camera() const;  // view matrix (camera looks along its +Z)
   // A view matrix set from outside (a mirror's reflected view) replaces the node's until reset.

@@ -21,6 +21,23 @@ struct InsideRendering {
   ~InsideRendering() { flag = false; }
 };
 
+// The rectangle (clip x0, y0, x1, y1) that `renderer`'s box covers in `cam`'s view; all of the
+// view when the box reaches behind the eye.
+Vec4 shown_rect(const Camera& cam, const MeshRenderer& renderer) {
+  const Mat4 m = cam.projection() * cam.world_to_camera() * renderer.node().local_to_world();
+  const Vec3 h = mesh_half_extents(renderer.mesh);
+  Vec2 lo(1), hi(-1);
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
+    const Vec4 c = m * Vec4(corner, 1);
+    if (!(c.w > 1e-4f)) return Vec4(-1, -1, 1, 1);
+    const Vec2 at = Vec2(c) / c.w;
+    lo = glm::min(lo, at);
+    hi = glm::max(hi, at);
+  }
+  return Vec4(glm::clamp(lo, Vec2(-1), Vec2(1)), glm::clamp(hi, Vec2(-1), Vec2(1)));
+}
+
 }  // namespace
 
 void MirrorReflection::OnWillRenderObject(Camera* cam) {
@@ -56,6 +73,9 @@ void MirrorReflection::OnWillRenderObject(Camera* cam) {
   // 12. The oblique projection: its near plane is the mirror plane.
   const Vec4 clip = CameraSpacePlane(*r, p, n, 1.0f);
   r->set_projection(cam->oblique_projection(clip));
+  // Only where the mirror shows is the reflection needed (what the reflection camera sees at a
+  // point of the view is what the mirror shows there).
+  r->view_rect = shown_rect(*cam, *renderer);
   // 13. Never layer 4.
   r->culling_mask = m_ReflectLayers & ~kNeverReflectedLayers;
   // 14. Into the texture.

@@ -4,22 +4,44 @@
 #include "engine/input/keys.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/node.h"
 #include "game/effects/traffic.h"
 
 namespace gw {
 
+namespace {
+
+bool draws_to_screen(const Camera* c) {
+  return c && c->live() && !c->target;
+}
+
+// The screen camera drawn last: the greatest depth, the first of equals.
+Camera* camera_in_use() {
+  Camera* best = nullptr;
+  for (Camera* c : Camera::all())
+    if (draws_to_screen(c) && (!best || c->depth > best->depth)) best = c;
+  return best;
+}
+
+}  // namespace
+
 void WH_Doors::on_start() {
   cam = engine().find_component<Camera>();
+  player = engine().find_tag("Player");
 }
 
 void WH_Doors::on_frame() {
   static const Key kUse = *key_from_name("E");
   // 1. The ray through the centre of the view.
+  if (!draws_to_screen(cam.get())) {
+    if (Camera* in_use = camera_in_use()) cam = in_use;
+  }
+  const RigidBody* own = player ? player->get<RigidBody>() : nullptr;
   RayHit hit;
-  const bool hit_something =
-      cam && raycast(cam->node().position(), cam->node().forward(), hit, interactionDistance);
+  const bool hit_something = cam && raycast_past(own, cam->node().position(), cam->node().forward(),
+                                                 hit, interactionDistance);
   Node* target = hit_something && hit.collider ? &hit.collider->node() : nullptr;
   const bool use = engine().input().key_down(kUse);
   // 2. A door.

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "game/effects/mirror_reflection.h"
 #include "tests/effects/effects_rig.h"
@@ -102,9 +103,10 @@ TEST(MirrorReflection, TextureSizeChangesReplaceTheTextureWithinSixteenTo2048) {
 
 TEST(MirrorReflection, NoNestedReflectionsWhileAnyMirrorRenders) {
   // Two mirrors facing each other, both seen by the camera: each renders its reflection once a
-  // frame; neither starts one inside the other's (the guard), so two renders, not more.
+  // frame; neither starts one inside the other's (the guard), so two renders, not more. (At 2 m
+  // the second is inside the camera's view; higher up it would be out of view and not rendered.)
   MirrorRig r;
-  Node* other = r.node("Other", nullptr, Vec3(0, 4, 0));
+  Node* other = r.node("Other", nullptr, Vec3(0, 2, 0));
   other->set_euler_angles(Vec3(180, 0, 0));  // facing down at the first
   other->add<MeshRenderer>()->mesh = MeshShape::Plane;
   auto* second = other->add<MirrorReflection>();
@@ -173,6 +175,106 @@ TEST(MirrorReflection, NothingHappensWithoutARendererOrWithoutACamera) {
   EXPECT_EQ(r.stats().camera_renders, 0u);
   r.mirror->OnWillRenderObject(r.camera);
   EXPECT_EQ(r.stats().camera_renders, 0u);
+}
+
+TEST(MirrorReflection, AMirrorOutOfViewRendersNoReflectionUntilItIsSeenAgain) {
+  MirrorRig r;
+  r.frame();
+  EXPECT_EQ(r.stats().camera_renders, 1u);
+  // Turned away: the mirror is not drawn, so it is not told it is about to be.
+  r.camera->node().look_at(Vec3(0, 3, -20));
+  r.frame();
+  EXPECT_EQ(r.stats().camera_renders, 0u);
+  r.camera->node().look_at(Vec3(0, 0, 0));
+  r.frame();
+  EXPECT_EQ(r.stats().camera_renders, 1u);
+}
+
+// A camera at the origin looking along +Z, 60 degrees high, square, near 0.3, far 1000: at 10 m the
+// view reaches 5.77 m to each side (6.06 m at 10.5 m, the far side of a unit box there).
+TEST(ViewVolume, AMeshIsSeenWhileAnyPartOfItsBoxIsInsideEveryPlane) {
+  struct Case {
+    const char* what;
+    MeshShape mesh;
+    Vec3 at, euler, scale;
+    bool seen;
+  };
+  const Vec3 none(0), one(1);
+  const std::vector<Case> cases = {
+      {"ahead", MeshShape::Box, {0, 0, 10}, none, one, true},
+      {"behind", MeshShape::Box, {0, 0, -10}, none, one, false},
+      {"before the near plane", MeshShape::Box, {0, 0, 0.1f}, none, Vec3(0.1f), false},
+      {"reaching the near plane", MeshShape::Box, {0, 0, 0.2f}, none, Vec3(0.25f), true},
+      {"right edge inside", MeshShape::Box, {6.2f, 0, 10}, none, one, true},
+      {"right, outside", MeshShape::Box, {6.7f, 0, 10}, none, one, false},
+      {"left, outside", MeshShape::Box, {-6.7f, 0, 10}, none, one, false},
+      {"left edge inside", MeshShape::Box, {-6.2f, 0, 10}, none, one, true},
+      {"above, outside", MeshShape::Box, {0, 6.7f, 10}, none, one, false},
+      {"below edge inside", MeshShape::Box, {0, -6.2f, 10}, none, one, true},
+      {"at the far plane", MeshShape::Box, {0, 0, 1000.4f}, none, one, true},
+      {"past the far plane", MeshShape::Box, {0, 0, 1001}, none, one, false},
+      {"scaled into view", MeshShape::Box, {8, 0, 10}, none, Vec3(6, 1, 1), true},
+      {"turned into view", MeshShape::Box, {9, 0, 10}, Vec3(0, 90, 0), Vec3(1, 1, 6), true},
+      {"turned out of view", MeshShape::Box, {9, 0, 10}, Vec3(0, 0, 90), Vec3(1, 1, 6), false},
+      {"ground reaching ahead", MeshShape::Plane, {0, -1, -3}, none, one, true},
+      {"ground wholly behind", MeshShape::Plane, {0, -1, -6}, none, one, false},
+      {"quad edge-on beside", MeshShape::Quad, {6.4f, 0, 10}, Vec3(0, 90, 0), one, false},
+      {"no mesh", MeshShape::None, {0, 0, -10}, none, one, true},
+  };
+  EffectsRig rig;
+  Node* eye = rig.node("Eye");
+  Camera* cam = eye->add<Camera>();
+  cam->aspect = 1;
+  const ViewVolume volume = ViewVolume::of(*cam);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Node* n = rig.node(c.what, nullptr, c.at);
+    n->set_euler_angles(c.euler);
+    n->set_local_scale(c.scale);
+    auto* renderer = n->add<MeshRenderer>();
+    renderer->mesh = c.mesh;
+    EXPECT_EQ(volume.sees(*renderer), c.seen);
+  }
+  // A narrower view rectangle: the left half of the view sees what is left of centre only.
+  Node* right = rig.node("right of centre", nullptr, Vec3(2, 0, 10));
+  Node* left = rig.node("left of centre", nullptr, Vec3(-2, 0, 10));
+  Node* up = rig.node("above centre", nullptr, Vec3(0, 2, 10));
+  for (Node* n : {right, left, up}) n->add<MeshRenderer>();
+  const auto seen = [&](Vec4 rect, Node* n) {
+    cam->view_rect = rect;
+    return ViewVolume::of(*cam).sees(*n->get<MeshRenderer>());
+  };
+  EXPECT_FALSE(seen(Vec4(-1, -1, 0, 1), right));
+  EXPECT_TRUE(seen(Vec4(-1, -1, 0, 1), left));
+  EXPECT_TRUE(seen(Vec4(0, -1, 1, 1), right));
+  EXPECT_FALSE(seen(Vec4(0, -1, 1, 1), left));
+  EXPECT_FALSE(seen(Vec4(-1, -1, 1, 0), up));
+  EXPECT_TRUE(seen(Vec4(-1, 0, 1, 1), up));
+  EXPECT_FALSE(seen(Vec4(-1, 0.5f, 1, 1), up)) << "2 m up at 10 m is at 0.35 of the half height";
+}
+
+TEST(MirrorReflection, TheReflectionIsDrawnOnlyWhereTheMirrorShows) {
+  MirrorRig r;
+  r.mirror_node->set_local_scale(Vec3(0.2f));  // 2 m x 2 m, at the centre of the view
+  r.frame();
+  Camera* refl = r.mirror->reflection_camera_for(*r.camera);
+  ASSERT_NE(refl, nullptr);
+  const Vec4 rect = refl->view_rect;
+  EXPECT_NEAR(rect.x, -rect.z, 1e-4f) << "centred across";
+  EXPECT_GT(rect.z, 0.1f);
+  EXPECT_LT(rect.z, 0.5f);
+  EXPECT_LT(rect.y, 0);
+  EXPECT_GT(rect.w, 0);
+  EXPECT_GT(rect.y, -0.5f);
+  EXPECT_LT(rect.w, 0.5f);
+  // The far edge (toward +Z, away from the camera) is nearer the centre than the near edge.
+  EXPECT_LT(rect.w, -rect.y);
+  // Seen from straight above, it is square about the centre.
+  r.camera->node().set_position(Vec3(0, 6, 0));
+  r.camera->node().look_at(Vec3(0, 0, 0));
+  r.frame();
+  EXPECT_NEAR(refl->view_rect.x, -refl->view_rect.z, 1e-4f);
+  EXPECT_NEAR(refl->view_rect.y, -refl->view_rect.w, 1e-4f);
 }
 
 }  // namespace

@@ -416,5 +416,52 @@ TEST(WH_Doors, ASceneWithoutACameraCastsNoRayAndDoesNotCrash) {
   EXPECT_EQ(gui_draws().size(), 1u) << "the crosshair is still drawn";
 }
 
+TEST(WH_Doors, OnceItsCameraIsOffTheRayLeavesFromTheScreenCameraDrawnLast) {
+  DoorRig r;
+  // Two screen cameras and one drawing into a texture take over from the eye when it is off; the
+  // one drawn last (depth 2, 2 m from the door) is the one in use.
+  const auto camera = [&](const char* name, float distance, float depth, bool to_texture) {
+    Node* n = r.node(name, nullptr, Vec3(0, 1.6f, 10 - 0.1f - distance));
+    auto* c = n->add<Camera>();
+    c->depth = depth;
+    if (to_texture) c->target = make_render_texture("target", 64, 64);
+    return c;
+  };
+  camera("Far", 8, 1, false);
+  Camera* near = camera("Near", 2, 2, false);
+  camera("Texture", 8, 5, true);
+  r.stand(8);
+  r.frame();
+  EXPECT_FALSE(r.ray->in_range()) << "the eye, 8 m off, is still drawing";
+  r.eye->get<Camera>()->set_enabled(false);
+  r.frame();
+  EXPECT_EQ(r.ray->camera(), near);
+  EXPECT_TRUE(r.ray->in_range());
+  r.press_e();
+  EXPECT_TRUE(r.door_anim->get_bool("open"));
+}
+
+TEST(WH_Doors, TheRayPassesThroughThePlayersOwnVehicleButNotAnotherBody) {
+  struct Case {
+    const char* tag;
+    bool in_range;
+  };
+  for (const Case& c : {Case{"Player", true}, Case{"Untagged", false}}) {
+    SCOPED_TRACE(c.tag);
+    DoorRig r;
+    // A body with a box between the eye (2.9 m from the door) and the door.
+    Node* vehicle = r.node("Vehicle", nullptr, Vec3(0, 1.6f, 8.4f));
+    vehicle->set_tag(c.tag);
+    auto* body = vehicle->add<RigidBody>();
+    body->set_kinematic(true);
+    vehicle->add<BoxCollider>()->size = Vec3(2, 2, 2);
+    r.stand(2.9f);
+    // A ray that starts with the vehicle already in the scene.
+    auto* ray = r.node("Ray")->add<WH_Doors>();
+    r.frames(2);
+    EXPECT_EQ(ray->in_range(), c.in_range);
+  }
+}
+
 }  // namespace
 }  // namespace gw::test

@@ -32,7 +32,7 @@ constexpr Screen kScreens[] = {
 };
 // Scenes whose layout is still to be redone for a phone: their faults are printed, not failed,
 // and the test fails once one of them fits, so that it leaves this list.
-const std::vector<std::string> kNotYetLaidOut = {"effects"};
+const std::vector<std::string> kNotYetLaidOut = {};
 
 constexpr float kControlMm = 7.0f;
 constexpr float kTextMm = 2.5f;

@@ -1,6 +1,7 @@
-// The scene effects as placed in "surus" and "Garage", loaded from their files headless: the
-// signs step on their timers, the garage mirror reflects through one camera and texture, the surus
-// truck lays skid marks within its pools, and E works the doors and gates in reach.
+// The scene effects as placed in "surus", "Garage" and the crane sites, loaded from their files
+// headless: the signs step on their timers, the garage mirror reflects through one camera and
+// texture, the trucks lay skid marks within their pools, and E works the doors and gates in reach
+// (from the chase camera too, past the truck).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,11 +15,13 @@
 #include "engine/input/input.h"
 #include "engine/input/keys.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/physics/wheel.h"
 #include "engine/render/render.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/node.h"
 #include "engine/serial/registry.h"
 #include "engine/serial/scene_file.h"
+#include "game/crane_site/menu_scene_sym.h"
 #include "game/effects/animate_it.h"
 #include "game/effects/holo_banner.h"
 #include "game/effects/holo_sign.h"
@@ -27,6 +30,7 @@
 #include "game/effects/traffic.h"
 #include "game/effects/wh_doors.h"
 #include "game/garage/camera_move.h"
+#include "game/missions/driving_controls.h"
 
 namespace gw::test {
 namespace {
@@ -90,8 +94,8 @@ void expect_spacing(const std::vector<int>& at, int frames, std::size_t at_least
     EXPECT_EQ(at[i] - at[i - 1], frames) << what << " step " << i;
 }
 
-TEST(PlacedSigns, BannersAndTheSignStepOnTheirTimersInBothScenes) {
-  for (const char* scene : {"surus", "Garage"}) {
+TEST(PlacedSigns, BannersAndTheSignStepOnTheirTimersInEveryScene) {
+  for (const char* scene : {"surus", "Garage", "insaat", "insaat 1"}) {
     SCOPED_TRACE(scene);
     Placed p(scene);
     p.frame();
@@ -148,38 +152,56 @@ TEST(PlacedMirror, TheGarageMirrorReflectsThroughOneCameraAndTextureWithoutLayer
   EXPECT_EQ(mirror.reflection_camera_count(), 1u) << "no more cameras on later frames";
 }
 
-TEST(PlacedSkidMarks, TheSurusTruckSlidingOnRoadLeavesMarksThatStayWithinThePool) {
-  Placed p("surus");
-  p.frames(60);  // settle on the wheels
-  const char* wheels[4] = {"FL", "FR", "RL", "RR"};
-  std::vector<SkidMarks*> marks;
-  for (const char* w : wheels)
-    marks.push_back(&p.get<SkidMarks>(std::string("Truck/SkidMarks/Skid") + w + "#SkidMarks"));
-  for (SkidMarks* m : marks) EXPECT_FALSE(m->skidding()) << "standing still";
-  Node& truck = p.node("Truck");
-  auto* body = truck.get<RigidBody>();
-  for (int slide = 1; slide <= 16; ++slide) {
+TEST(PlacedSkidMarks, TheTruckSlidingOnRoadLeavesMarksThatStayWithinThePool) {
+  struct Case {
+    const char* scene;
+    std::vector<const char*> wheels;
+    bool choose_truck;  // the crane sites hold both vehicles still until one is chosen
+  };
+  const std::vector<Case> cases = {
+      {"surus", {"FL", "FR", "RL", "RR"}, false},
+      {"insaat", {"FL", "FR", "BL1", "BL2", "BR1", "BR2"}, true},
+      {"insaat 1", {"FL", "FR", "BL1", "BL2", "BR1", "BR2"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    Placed p(c.scene);
+    p.frame();
+    if (c.choose_truck) p.get<MenuSceneSym>("SiteMenu#MenuSceneSym").OnClick_Truck();
+    p.frames(60);  // settle on the wheels
+    std::vector<SkidMarks*> marks;
+    for (const char* w : c.wheels) {
+      marks.push_back(&p.get<SkidMarks>(std::string("Truck/SkidMarks/Skid") + w + "#SkidMarks"));
+      EXPECT_EQ(marks.back()->CorrespondingCollider.get(),
+                p.node((std::string("Truck/WheelCol") + w).c_str()).get<Wheel>())
+          << "each mark watches its own wheel";
+    }
+    for (SkidMarks* m : marks) EXPECT_FALSE(m->skidding()) << "standing still";
+    Node& truck = p.node("Truck");
+    auto* body = truck.get<RigidBody>();
+    for (int slide = 1; slide <= 16; ++slide) {
+      body->set_velocity(truck.right() * 6.0f);
+      p.frames(4);
+      for (std::size_t i = 0; i < marks.size(); ++i) {
+        EXPECT_TRUE(marks[i]->skidding()) << c.wheels[i] << " slide " << slide;
+        EXPECT_NE(marks[i]->current_road(), nullptr) << "the ground is Road";
+        EXPECT_LE(marks[i]->mark_count(), static_cast<std::size_t>(marks[i]->poolSize));
+      }
+      body->set_velocity(Vec3(0));
+      p.frames(60);
+      for (std::size_t i = 0; i < marks.size(); ++i)
+        EXPECT_FALSE(marks[i]->skidding()) << c.wheels[i] << " after slide " << slide;
+    }
+    for (SkidMarks* m : marks) EXPECT_EQ(m->mark_count(), static_cast<std::size_t>(m->poolSize));
+    // Once the pools have wrapped, a slide takes back old marks without touching the heap.
+    const bench::AllocationCount before = bench::allocations();
     body->set_velocity(truck.right() * 6.0f);
     p.frames(4);
-    for (std::size_t i = 0; i < marks.size(); ++i) {
-      EXPECT_TRUE(marks[i]->skidding()) << wheels[i] << " slide " << slide;
-      EXPECT_NE(marks[i]->current_road(), nullptr) << "the surus ground is Road";
-      EXPECT_LE(marks[i]->mark_count(), static_cast<std::size_t>(marks[i]->poolSize));
-    }
+    EXPECT_TRUE(marks[0]->skidding());
     body->set_velocity(Vec3(0));
     p.frames(60);
-    for (std::size_t i = 0; i < marks.size(); ++i)
-      EXPECT_FALSE(marks[i]->skidding()) << wheels[i] << " after slide " << slide;
+    EXPECT_EQ(bench::allocations() - before, 0u);
   }
-  for (SkidMarks* m : marks) EXPECT_EQ(m->mark_count(), static_cast<std::size_t>(m->poolSize));
-  // Once the pools have wrapped, a slide takes back old marks without touching the heap.
-  const bench::AllocationCount before = bench::allocations();
-  body->set_velocity(truck.right() * 6.0f);
-  p.frames(4);
-  EXPECT_TRUE(marks[0]->skidding());
-  body->set_velocity(Vec3(0));
-  p.frames(60);
-  EXPECT_EQ(bench::allocations() - before, 0u);
 }
 
 // The ray's camera held still (its own mover off) at `eye`, looking at `at`.
@@ -197,12 +219,13 @@ TEST(PlacedDoors, ETogglesTheSurusWarehouseDoorAndGateOnlyInReach) {
     bool in_range;
   };
   // The warehouse faces -X at x 15 (door collider 0.1 thick each side of x 14.95); the gate faces
-  // +X at x -13 (its panel's near face at x -12.85). Reach is 5 m.
+  // +X at x -13 (its panel's near face at x -12.85). Reach is 16 m (the chase camera rides 9 m
+  // behind the truck).
   const std::vector<Case> cases = {
-      {"door", {14.95f, 1.4f, -6}, {-1, 0, 0}, 0.1f + 4.5f, true},
-      {"door", {14.95f, 1.4f, -6}, {-1, 0, 0}, 0.1f + 5.5f, false},
-      {"gate", {-12.95f, 1.6f, -12}, {1, 0, 0}, 0.1f + 4.9f, true},
-      {"gate", {-12.95f, 1.6f, -12}, {1, 0, 0}, 0.1f + 6, false},
+      {"door", {14.95f, 1.4f, -6}, {-1, 0, 0}, 0.1f + 15.5f, true},
+      {"door", {14.95f, 1.4f, -6}, {-1, 0, 0}, 0.1f + 16.5f, false},
+      {"gate", {-12.95f, 1.6f, -12}, {1, 0, 0}, 0.1f + 15.9f, true},
+      {"gate", {-12.95f, 1.6f, -12}, {1, 0, 0}, 0.1f + 17, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.target) + " at " + std::to_string(c.distance));
@@ -223,6 +246,39 @@ TEST(PlacedDoors, ETogglesTheSurusWarehouseDoorAndGateOnlyInReach) {
     p.press_e();
     EXPECT_FALSE(door.get_bool("open"));
     EXPECT_FALSE(gate.isOpen);
+  }
+}
+
+// In play: the chase camera follows the truck and its centre ray runs through the truck's own
+// colliders. Driven up to the warehouse door, E opens it; too far off, the ray ends on the ground
+// first and E does nothing. In the cab, the camera in use changes and the ray leaves from inside
+// the cab.
+TEST(PlacedDoors, TheChaseCameraOpensTheWarehouseDoorPastTheTruckWhenItIsNearTheDoor) {
+  struct Case {
+    const char* view;
+    float gap;  // metres from the truck's centre to the door, along the truck's heading
+    bool opens;
+  };
+  const std::vector<Case> cases = {
+      {"chase", 4.5f, true}, {"chase", 9, false}, {"cab", 4.5f, true}, {"cab", 20, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.view) + " at " + std::to_string(c.gap));
+    Placed p("surus");
+    p.frame();
+    Node& truck = p.node("Truck");
+    // Heading +X, square to the door (x 14.95, z -6), wheels on the ground.
+    truck.set_position_and_rotation(Vec3(14.95f - c.gap, 0.2f, -6), euler(Vec3(0, 90, 0)));
+    truck.get<RigidBody>()->set_velocity(Vec3(0));
+    const bool cab = std::string(c.view) == "cab";
+    if (cab) p.get<CameraSwitcher>("Truck#CameraSwitcher").ActivateCam(1);
+    p.frames(90);  // the chase camera catches up
+    auto& ray = p.get<WH_Doors>("Effects/InteractionRay#WH_Doors");
+    ASSERT_NE(ray.camera(), nullptr);
+    EXPECT_EQ(ray.camera()->node().name(), cab ? "CabCamera" : "Chase");
+    EXPECT_EQ(ray.in_range(), c.opens);
+    p.press_e();
+    EXPECT_EQ(p.get<AnimController>("Effects/Warehouse/Door#AnimController").get_bool("open"),
+              c.opens);
   }
 }
 
