@@ -429,6 +429,7 @@ TEST(WH_Doors, OnceItsCameraIsOffTheRayLeavesFromTheScreenCameraDrawnLast) {
   };
   camera("Far", 8, 1, false);
   Camera* near = camera("Near", 2, 2, false);
+  camera("AsDeep", 8, 2, false);  // found after Near: the first of equals stays
   camera("Texture", 8, 5, true);
   r.stand(8);
   r.frame();
