@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/game_setup.h"
+#include "bench/alloc_counter.h"
 #include "engine/anim/anim.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -18,7 +19,6 @@
 #include "engine/serial/scene_file.h"
 #include "engine/ui/ui.h"
 #include "game/machines/excavator_script.h"
-#include "bench/alloc_counter.h"
 
 namespace gw {
 namespace {
