@@ -16,6 +16,7 @@
 #include "engine/serial/scene_file.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/ui.h"
+#include "game/shell/controls_legend.h"
 
 namespace gw {
 namespace {
@@ -179,7 +180,16 @@ TEST(Layout, EveryScenesControlsFitEveryScreen) {
     engine->load_scene_now(scene);
     engine->frame(1.0 / 60);
     std::size_t faults = 0;
-    for (const Screen& s : kScreens) faults += report(scene, layout_faults(*engine, scene, s));
+    for (const Screen& s : kScreens)
+      faults += report(scene, layout_faults(*engine, scene, s, true));
+    // A scene with a controls legend is seen both ways: the legend up (its first entry) and folded.
+    if (auto* legend = engine->find_component<ControlsLegend>()) {
+      legend->Toggle();
+      engine->frame(1.0 / 60);
+      for (const Screen& s : kScreens)
+        faults += report(scene + " (legend " + (legend->shown() ? "up" : "folded") + ")",
+                         layout_faults(*engine, scene, s, true));
+    }
     if (pending(scene)) {
       EXPECT_GT(faults, 0u) << scene << " fits now: take it off kNotYetLaidOut";
     }
