@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/game_setup.h"
 #include "engine/input/input.h"
@@ -251,6 +252,20 @@ TEST_F(SceneStateTest, TheExcavatorShowsItsKeyboardMode) {
   frames(1);
   EXPECT_TRUE(shown("ModeCanvas/DriveMode/Lit"));
   EXPECT_FALSE(shown("ModeCanvas/ArmMode/Lit"));
+}
+
+TEST_F(SceneStateTest, TheGarageMarksTheShopPanelOnShow) {
+  load("Garage");
+  const char* tabs[] = {"Canvas/ExhaustTab", "Canvas/GuardTab", "Canvas/HornTab",
+                        "Canvas/PaintTab"};
+  // The exhausts' panel is up at the start; each tab then marks itself and no other.
+  bool start = true;
+  for (int chosen : {0, 2, 1, 3, 0}) {
+    SCOPED_TRACE(tabs[chosen]);
+    if (!std::exchange(start, false)) click(tabs[chosen]);
+    frames(1);
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(button(tabs[t]).selected, t == chosen) << tabs[t];
+  }
 }
 
 }  // namespace
