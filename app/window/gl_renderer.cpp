@@ -7,6 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "app/window/meshes.h"
 #include "app/window/ui_painter.h"
@@ -24,18 +25,25 @@ constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
-uniform mat4 u_model;
+// What differs from one draw to the next comes per instance (or as a constant attribute).
+layout(location = 3) in mat4 i_model;
+layout(location = 7) in mat3 i_normal_matrix;
+layout(location = 10) in vec4 i_color;
+layout(location = 11) in vec3 i_emission;
+layout(location = 12) in vec4 i_uv_transform;  // scale xy, offset zw
 uniform mat4 u_view_projection;
-uniform mat3 u_normal_matrix;
-uniform vec4 u_uv_transform;  // scale xy, offset zw
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
+flat out vec4 v_color;
+flat out vec3 v_emission;
 void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
+  vec4 world = i_model * vec4(a_position, 1.0);
   v_world = world.xyz;
-  v_normal = u_normal_matrix * a_normal;
-  v_uv = a_uv * u_uv_transform.xy + u_uv_transform.zw;
+  v_normal = i_normal_matrix * a_normal;
+  v_uv = a_uv * i_uv_transform.xy + i_uv_transform.zw;
+  v_color = i_color;
+  v_emission = i_emission;
   gl_Position = u_view_projection * world;
 }
 )";
@@ -45,9 +53,9 @@ constexpr const char* kLitFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
+flat in vec4 v_color;
+flat in vec3 v_emission;
 out vec4 o_color;
-uniform vec4 u_color;
-uniform vec3 u_emission;
 uniform sampler2D u_texture;
 uniform int u_unlit;
 uniform vec3 u_sun_direction;  // the way the light travels
@@ -72,19 +80,19 @@ uniform sampler2D u_reflection;     // mirror: the reflection, read by screen po
 uniform vec4 u_viewport;            // x, y, width, height in pixels
 void main() {
   if (u_kind == 1) {
-    vec4 picture = u_color * texture(u_texture, v_uv + u_scroll);
+    vec4 picture = v_color * texture(u_texture, v_uv + u_scroll);
     float mask = texture(u_alpha_texture, v_uv * u_alpha_transform.xy + u_alpha_transform.zw).a;
     float flicker = 0.85 + 0.15 * mask;
-    o_color = vec4(picture.rgb * (1.0 + u_glow) * flicker + u_emission, picture.a * mask);
+    o_color = vec4(picture.rgb * (1.0 + u_glow) * flicker + v_emission, picture.a * mask);
     return;
   }
   if (u_kind == 2) {
     vec2 screen = (gl_FragCoord.xy - u_viewport.xy) / u_viewport.zw;
     vec3 seen = texture(u_reflection, screen).rgb;
-    o_color = vec4(seen * u_color.rgb + u_emission, 1.0);
+    o_color = vec4(seen * v_color.rgb + v_emission, 1.0);
     return;
   }
-  vec4 albedo = u_color * texture(u_texture, v_uv);
+  vec4 albedo = v_color * texture(u_texture, v_uv);
   if (u_unlit != 0) {
     o_color = albedo;
     return;
@@ -102,7 +110,7 @@ void main() {
     if (cutoff > -1.5) fall *= smoothstep(cutoff, mix(cutoff, 1.0, 0.2), dot(-l, u_light_direction[i]));
     light += u_light_color[i].rgb * fall * max(dot(n, l), 0.0);
   }
-  vec3 rgb = albedo.rgb * light + u_emission * texture(u_emission_map, v_uv).rgb;
+  vec3 rgb = albedo.rgb * light + v_emission * texture(u_emission_map, v_uv).rgb;
   vec3 to_eye = u_eye - v_world;
   float fog = clamp((dot(to_eye, to_eye) - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 1.0), 0.0, 1.0);
   o_color = vec4(mix(rgb, u_fog_color, fog * 0.85), albedo.a);
@@ -220,12 +228,18 @@ GlRenderer::GlRenderer(SDL_Window* window, UiPainter& ui) : window_(window), ui_
   own_aspects_.reserve(16);
   transparent_.reserve(256);
   nested_transparent_.reserve(256);
+  queued_.reserve(1024);
+  nested_queued_.reserve(1024);
+  batch_order_.reserve(1024);
+  instances_.reserve(1024);
+  instance_buffers_.reserve(16);
   strip_vertices_.reserve(3 * 2 * 4096);  // the longest trail
 }
 
 GlRenderer::~GlRenderer() {
   for (Mesh& m : meshes_) {
     glDeleteVertexArrays(1, &m.vao);
+    glDeleteVertexArrays(1, &m.instanced_vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ebo);
   }
@@ -238,6 +252,7 @@ GlRenderer::~GlRenderer() {
   glDeleteVertexArrays(1, &empty_vao_);
   glDeleteVertexArrays(1, &strip_vao_);
   glDeleteBuffers(1, &strip_vbo_);
+  glDeleteBuffers(static_cast<GLsizei>(instance_buffers_.size()), instance_buffers_.data());
   glDeleteProgram(lit_.id);
   glDeleteProgram(sky_program_);
 }
@@ -248,12 +263,7 @@ void GlRenderer::build_programs() {
       "#version 330 core\n#define MAX_LIGHTS " + std::to_string(kMaxLights) + "\n" + kLitFragment;
   p.id = link(kLitVertex, fragment.c_str(), "mesh");
   auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
-  p.model = at("u_model");
   p.view_projection = at("u_view_projection");
-  p.normal_matrix = at("u_normal_matrix");
-  p.uv_transform = at("u_uv_transform");
-  p.color = at("u_color");
-  p.emission = at("u_emission");
   p.texture = at("u_texture");
   p.unlit = at("u_unlit");
   p.sun_direction = at("u_sun_direction");
@@ -289,7 +299,38 @@ void GlRenderer::build_programs() {
   sky_ground_ = glGetUniformLocation(sky_program_, "u_ground");
 }
 
+// Points the bound vertex array's per-instance attributes at the instance buffer's `first`
+// instance on (the buffer bound to GL_ARRAY_BUFFER).
+void GlRenderer::point_instances(std::size_t first) {
+  constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
+  auto at = [first](std::size_t offset) {
+    return reinterpret_cast<void*>(first * sizeof(Instance) + offset);
+  };
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(Instance, model) + c * 4 * sizeof(float)));
+  for (GLuint c = 0; c < 3; ++c)
+    glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(Instance, normal_matrix) + c * 3 * sizeof(float)));
+  glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+  glVertexAttribPointer(11, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, emission)));
+  glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, uv_transform)));
+}
+
+// The same values as constant attributes, for a draw of one (the vertex array has no per-instance
+// arrays enabled).
+void GlRenderer::set_instance_attributes(const Instance& in) {
+  for (GLuint c = 0; c < 4; ++c) glVertexAttrib4fv(3 + c, &in.model[4 * c]);
+  for (GLuint c = 0; c < 3; ++c) glVertexAttrib3fv(7 + c, &in.normal_matrix[3 * c]);
+  glVertexAttrib4fv(10, in.color);
+  glVertexAttrib3fv(11, in.emission);
+  glVertexAttrib4fv(12, in.uv_transform);
+}
+
 void GlRenderer::build_meshes() {
+  GLuint instances = 0;  // where the pointers first point; draw_queued points them again
+  glGenBuffers(1, &instances);
+  instance_buffers_.push_back(instances);
   for (MeshShape shape : {MeshShape::Box, MeshShape::Cylinder, MeshShape::Sphere, MeshShape::Plane,
                           MeshShape::Capsule, MeshShape::Quad}) {
     MeshData data = build_mesh(shape);
@@ -317,6 +358,24 @@ void GlRenderer::build_meshes() {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     m.index_count = static_cast<GLsizei>(data.indices.size());
+
+    glGenVertexArrays(1, &m.instanced_vao);
+    glBindVertexArray(m.instanced_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    for (GLuint a = 3; a <= 12; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+    point_instances(0);
   }
   glBindVertexArray(0);
 }
@@ -520,6 +579,7 @@ void GlRenderer::begin_camera(Camera& cam) {
 
   apply_camera_state(cam);
   transparent_.clear();
+  queued_.clear();
 }
 
 void GlRenderer::apply_camera_state(const Camera& cam) {
@@ -539,6 +599,7 @@ void GlRenderer::apply_camera_state(const Camera& cam) {
   const float fog_start = std::min(150.0f, cam.far_clip * 0.3f);
   glUniform2f(lit_.fog_range, fog_start * fog_start, cam.far_clip * cam.far_clip);
   glUniform4fv(lit_.viewport, 1, &viewport_[0]);
+  glUniform1i(lit_.unlit, 0);
   upload_lights();
   glActiveTexture(GL_TEXTURE0);
 }
@@ -557,12 +618,14 @@ void GlRenderer::render_camera(Engine&, Camera& cam) {
   GLint framebuffer = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
   std::swap(transparent_, nested_transparent_);
+  std::swap(queued_, nested_queued_);
   ++nested_;
   begin_camera(cam);
   pass_.run_one(cam, [this](Camera&, MeshRenderer& r) { draw_mesh(r, false); });
   finish_camera();
   --nested_;
   std::swap(transparent_, nested_transparent_);
+  std::swap(queued_, nested_queued_);
   camera_ = saved.camera;
   target_ = saved.target;
   view_projection_ = saved.view_projection;
@@ -655,6 +718,7 @@ void GlRenderer::upload_lights() {
 void GlRenderer::finish_camera() {
   if (!camera_) return;
   camera_->aspect = saved_aspect_;
+  draw_queued();
   draw_line_strips();
   draw_trails();
   if (!transparent_.empty()) {
@@ -689,6 +753,14 @@ void GlRenderer::catch_up_to(Camera* camera) {
 
 // --- drawing ------------------------------------------------------------------------------------
 
+void GlRenderer::set_front_face(bool ccw) {
+  if (ccw == front_ccw_) return;
+  front_ccw_ = ccw;
+  glFrontFace(front_ccw_ ? GL_CCW : GL_CW);
+}
+
+// Opaque meshes wait in queued_ for the end of their camera's opaque draws (draw_queued);
+// transparent ones wait in transparent_ and come back here, one by one, back to front.
 void GlRenderer::draw_mesh(MeshRenderer& r, bool transparent_pass) {
   const int shape = static_cast<int>(r.mesh);
   if (r.mesh == MeshShape::None || shape < 0 || shape >= 7) return;
@@ -705,22 +777,33 @@ void GlRenderer::draw_mesh(MeshRenderer& r, bool transparent_pass) {
   const float det = glm::determinant(linear);
   if (std::abs(det) < 1e-12f) return;  // scaled flat to nothing
   const glm::mat3 normal_matrix = glm::transpose(glm::inverse(linear));
-  // A mirrored node turns its faces the other way; so does a reflected view.
-  if (const bool ccw = (det < 0) != render_settings().invert_culling; ccw != front_ccw_) {
-    front_ccw_ = ccw;
-    glFrontFace(front_ccw_ ? GL_CCW : GL_CW);
-  }
   // Emission shows only while the material's "_EMISSION" keyword is on (lamps switch it).
   const Color emission = m.keyword_enabled("_EMISSION") && m.has("_EmissionColor")
                              ? m.color("_EmissionColor")
                              : Color{0, 0, 0, 0};
   const Vec2 scale = m.main_texture_scale(), offset = m.main_texture_offset();
-  glUniformMatrix4fv(lit_.model, 1, GL_FALSE, &model[0][0]);
-  glUniformMatrix3fv(lit_.normal_matrix, 1, GL_FALSE, &normal_matrix[0][0]);
-  glUniform4f(lit_.uv_transform, scale.x, scale.y, offset.x, offset.y);
-  glUniform4f(lit_.color, color.r, color.g, color.b, color.a);
-  glUniform3f(lit_.emission, emission.r, emission.g, emission.b);
-  glUniform1i(lit_.unlit, 0);
+  Instance in;
+  std::copy_n(&model[0][0], 16, in.model);
+  std::copy_n(&normal_matrix[0][0], 9, in.normal_matrix);
+  const float values[] = {color.r,    color.g, color.b, color.a,  emission.r, emission.g,
+                          emission.b, scale.x, scale.y, offset.x, offset.y};
+  std::copy_n(values, 4, in.color);
+  std::copy_n(values + 4, 3, in.emission);
+  std::copy_n(values + 7, 4, in.uv_transform);
+  const TextureRef map = m.texture("_EmissionMap");
+  const GLuint texture = texture_id(m.main_texture()),
+               emission_map = map ? texture_id(map) : white_;
+  GLuint reflection = white_;
+  if (kind == 2)
+    if (const TextureRef t = m.texture("_ReflectionTex")) reflection = texture_id(t);
+  // A mirrored node turns its faces the other way; so does a reflected view.
+  const bool ccw = (det < 0) != render_settings().invert_culling;
+  if (!transparent_pass) {
+    queued_.push_back({shape, kind, texture, emission_map, reflection, ccw,
+                       static_cast<std::uint32_t>(queued_.size()), in});
+    return;
+  }
+  set_front_face(ccw);
   glUniform1i(lit_.kind, kind);
   if (kind == 1) {
     // The picture scrolls sideways at "_HScrollSpeed" tenths of a repeat per second; the mask
@@ -733,27 +816,77 @@ void GlRenderer::draw_mesh(MeshRenderer& r, bool transparent_pass) {
     glUniform1f(lit_.glow, m.get_float("_GlowIntensity"));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, texture_id(m.texture("_AlphaTexture")));
-    glActiveTexture(GL_TEXTURE0);
-  } else if (kind == 2) {
-    glActiveTexture(GL_TEXTURE3);
-    TextureRef reflection = m.texture("_ReflectionTex");
-    glBindTexture(GL_TEXTURE_2D, reflection ? texture_id(reflection) : white_);
-    glActiveTexture(GL_TEXTURE0);
   }
-  {
-    TextureRef map = m.texture("_EmissionMap");
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, map ? texture_id(map) : white_);
-    glActiveTexture(GL_TEXTURE0);
-  }
-  glBindTexture(GL_TEXTURE_2D, texture_id(m.main_texture()));
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, reflection);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, emission_map);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
   const Mesh& mesh = meshes_[shape];
   if (bound_vao_ != mesh.vao) {
     glBindVertexArray(mesh.vao);
     bound_vao_ = mesh.vao;
   }
+  set_instance_attributes(in);
   glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_SHORT, nullptr);
   ++timings_.draws;
+}
+
+// The camera's opaque draws, those that share mesh, material kind, textures and winding as one
+// instanced draw each; a batch keeps the order its draws were made in. Mirrors go first: the
+// first draw that reads a reflection drawn this frame waits for the rasteriser to finish it and
+// everything this camera has drawn so far.
+void GlRenderer::draw_queued() {
+  if (queued_.empty()) return;
+  batch_order_.clear();
+  for (std::uint32_t i = 0; i < queued_.size(); ++i) batch_order_.push_back(i);
+  auto key = [](const Queued& q) {
+    return std::make_tuple(q.kind != 2, q.kind, q.shape, q.texture, q.emission_map, q.reflection,
+                           q.ccw, q.order);
+  };
+  std::sort(batch_order_.begin(), batch_order_.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return key(queued_[a]) < key(queued_[b]); });
+  instances_.clear();
+  for (std::uint32_t i : batch_order_) instances_.push_back(queued_[i].instance);
+  if (instance_buffers_used_ == instance_buffers_.size()) {
+    GLuint b = 0;
+    glGenBuffers(1, &b);
+    instance_buffers_.push_back(b);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instance_buffers_[instance_buffers_used_++]);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+               instances_.data(), GL_STREAM_DRAW);
+  auto same_batch = [](const Queued& a, const Queued& b) {
+    return a.kind == b.kind && a.shape == b.shape && a.texture == b.texture &&
+           a.emission_map == b.emission_map && a.reflection == b.reflection && a.ccw == b.ccw;
+  };
+  int kind = -1;
+  for (std::size_t first = 0; first < batch_order_.size();) {
+    const Queued& q = queued_[batch_order_[first]];
+    std::size_t end = first + 1;
+    while (end < batch_order_.size() && same_batch(q, queued_[batch_order_[end]])) ++end;
+    set_front_face(q.ccw);
+    if (q.kind != kind) {
+      kind = q.kind;
+      glUniform1i(lit_.kind, kind);
+    }
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, q.reflection);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, q.emission_map);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, q.texture);
+    const Mesh& mesh = meshes_[q.shape];
+    glBindVertexArray(mesh.instanced_vao);
+    bound_vao_ = mesh.instanced_vao;
+    point_instances(first);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(end - first));
+    ++timings_.draws;
+    first = end;
+  }
+  queued_.clear();
 }
 
 void GlRenderer::draw_line_strips() {
@@ -762,9 +895,8 @@ void GlRenderer::draw_line_strips() {
   if (strips.empty()) return;
   glDisable(GL_CULL_FACE);
   glUniform1i(lit_.unlit, 1);
-  const Mat4 identity(1);
-  glUniformMatrix4fv(lit_.model, 1, GL_FALSE, &identity[0][0]);
-  glUniform4f(lit_.uv_transform, 1, 1, 0, 0);
+  glUniform1i(lit_.kind, 0);
+  set_instance_attributes(kUnmoved);
   glBindTexture(GL_TEXTURE_2D, white_);
   glBindVertexArray(strip_vao_);
   bound_vao_ = strip_vao_;
@@ -796,7 +928,7 @@ void GlRenderer::draw_line_strips() {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(floats * sizeof(float)),
                     strip_vertices_.data());
     const Color c = s->material().main_color();
-    glUniform4f(lit_.color, c.r, c.g, c.b, c.a);
+    glVertexAttrib4f(10, c.r, c.g, c.b, c.a);
     if (c.a < 0.999f) {
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -817,9 +949,7 @@ void GlRenderer::draw_trails() {
   glDisable(GL_CULL_FACE);
   glUniform1i(lit_.unlit, 1);
   glUniform1i(lit_.kind, 0);
-  const Mat4 identity(1);
-  glUniformMatrix4fv(lit_.model, 1, GL_FALSE, &identity[0][0]);
-  glUniform4f(lit_.uv_transform, 1, 1, 0, 0);
+  set_instance_attributes(kUnmoved);
   glBindTexture(GL_TEXTURE_2D, white_);
   glBindVertexArray(strip_vao_);
   bound_vao_ = strip_vao_;
@@ -860,7 +990,7 @@ void GlRenderer::draw_trails() {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(floats * sizeof(float)),
                     strip_vertices_.data());
     const Color c = t->material().main_color();
-    glUniform4f(lit_.color, c.r, c.g, c.b, c.a * fade);
+    glVertexAttrib4f(10, c.r, c.g, c.b, c.a * fade);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(2 * n));
     ++timings_.draws;
   }
@@ -873,6 +1003,7 @@ void GlRenderer::draw_trails() {
 void GlRenderer::render(Engine& engine) {
   const auto start = std::chrono::steady_clock::now();
   timings_.draws = 0;
+  instance_buffers_used_ = 0;
   time_ = engine.time().time;
   SDL_GL_GetDrawableSize(window_, &drawable_w_, &drawable_h_);
   drawable_w_ = std::max(drawable_w_, 1);

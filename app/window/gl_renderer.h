@@ -13,6 +13,7 @@
 // reads its viewport's during the render pass and is put back to the scene's value after it.
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -51,7 +52,32 @@ class GlRenderer final : public RenderBackend {
  private:
   struct Mesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
+    GLuint instanced_vao = 0;  // the same, with the per-draw values from the instance buffer
     GLsizei index_count = 0;
+  };
+  // The values of one draw: the vertex shader's per-instance attributes, in their order.
+  struct Instance {
+    float model[16];
+    float normal_matrix[9];
+    float color[4];
+    float emission[3];
+    float uv_transform[4];
+  };
+  // A mesh drawn where its points are, white, without emission (the ribbons).
+  static constexpr Instance kUnmoved{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+                                     {1, 0, 0, 0, 1, 0, 0, 0, 1},
+                                     {1, 1, 1, 1},
+                                     {0, 0, 0},
+                                     {1, 1, 0, 0}};
+  // An opaque draw waiting for the end of its camera's opaque meshes, when the draws that share
+  // mesh, material kind, textures and winding go out as one instanced draw.
+  struct Queued {
+    int shape;
+    int kind;
+    GLuint texture, emission_map, reflection;
+    bool ccw;
+    std::uint32_t order;  // among the camera's draws: keeps their order within a batch
+    Instance instance;
   };
   struct GpuTexture {
     const Texture* key = nullptr;
@@ -67,8 +93,7 @@ class GlRenderer final : public RenderBackend {
   };
   struct Program {
     GLuint id = 0;
-    GLint model = -1, view_projection = -1, normal_matrix = -1, uv_transform = -1, color = -1,
-          emission = -1, texture = -1, unlit = -1, sun_direction = -1, sun_color = -1,
+    GLint view_projection = -1, texture = -1, unlit = -1, sun_direction = -1, sun_color = -1,
           ambient_sky = -1, ambient_ground = -1, light_count = -1, light_position = -1,
           light_color = -1, light_direction = -1, eye = -1, fog_color = -1, fog_range = -1,
           kind = -1, scroll = -1, alpha_texture = -1, alpha_transform = -1, glow = -1,
@@ -88,6 +113,10 @@ class GlRenderer final : public RenderBackend {
   void finish_camera();
   void catch_up_to(Camera* camera);
   void draw_mesh(MeshRenderer& r, bool transparent_pass);
+  void draw_queued();
+  void set_front_face(bool ccw);
+  static void set_instance_attributes(const Instance& instance);
+  static void point_instances(std::size_t first);
   void draw_line_strips();
   void draw_sky();
   void upload_lights();
@@ -112,7 +141,15 @@ class GlRenderer final : public RenderBackend {
   Vec3 eye_{0};
   std::vector<Transparent> transparent_;
   std::vector<Transparent> nested_transparent_;  // the pass's, while a camera renders inside it
-  std::vector<Vec3> strip_points_;               // camera-facing ribbons of the line strips
+  std::vector<Queued> queued_;                   // this camera's opaque draws
+  std::vector<Queued> nested_queued_;            // the pass's, while a camera renders inside it
+  std::vector<std::uint32_t> batch_order_;       // queued_ indices in batch order
+  std::vector<Instance> instances_;              // their values in that order, for the buffer
+  // One instance buffer per batched camera in a frame: refilling one that a draw of this frame
+  // reads would wait for the rasteriser to finish that draw.
+  std::vector<GLuint> instance_buffers_;
+  std::size_t instance_buffers_used_ = 0;  // this frame
+  std::vector<Vec3> strip_points_;         // camera-facing ribbons of the line strips
   std::vector<float> strip_vertices_;
   GLuint strip_vao_ = 0, strip_vbo_ = 0;
   std::size_t strip_capacity_ = 0;  // floats the strip buffer holds

@@ -191,6 +191,43 @@ TEST_F(Renderer, MeshesCullingMasksAndMirroredNodesReachThePixels) {
       << "layer 5 is outside the camera's mask";
 }
 
+// Opaque meshes that share a mesh and material go out together: each keeps its own place, colour
+// and winding. Boxes and spheres alternate along a row, every other box mirrored (scale -1 in x).
+TEST_F(Renderer, MeshesDrawnTogetherKeepTheirOwnColoursPlacesAndWinding) {
+  struct Item {
+    MeshShape mesh;
+    bool mirrored;
+    Color color;
+  };
+  const Item items[] = {
+      {MeshShape::Box, false, {1, 0, 0, 1}},    {MeshShape::Sphere, false, {0, 1, 0, 1}},
+      {MeshShape::Box, true, {0, 0, 1, 1}},     {MeshShape::Box, false, {1, 1, 0, 1}},
+      {MeshShape::Sphere, false, {0, 1, 1, 1}}, {MeshShape::Box, true, {1, 0, 1, 1}}};
+  Scene& s = *engine->active_scene();
+  for (int i = 0; i < 6; ++i) {
+    Node* n = s.create_node("Row");
+    n->set_position(Vec3(-5.0f + 2.0f * static_cast<float>(i), -1.5f, 6));
+    n->set_local_scale(Vec3(items[i].mirrored ? -0.8f : 0.8f, 0.8f, 0.8f));
+    MeshRenderer* r = n->add<MeshRenderer>();
+    r->mesh = items[i].mesh;
+    r->material().set_main_color(items[i].color);
+  }
+  frame();
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE("item " + std::to_string(i));
+    int x = 0, y = 0;
+    project(Vec3(-5.0f + 2.0f * static_cast<float>(i), -1.5f, 6), x, y);
+    const float want[3] = {items[i].color.r, items[i].color.g, items[i].color.b};
+    for (int c = 0; c < 3; ++c) {
+      // The lit face toward the camera: full channels bright, empty ones dark.
+      if (want[c] > 0)
+        EXPECT_GT(int{at(x, y)[c]}, 150) << "channel " << c;
+      else
+        EXPECT_LT(int{at(x, y)[c]}, 60) << "channel " << c;
+    }
+  }
+}
+
 TEST_F(Renderer, ACameraDrawsIntoARenderTextureThatAMaterialShows) {
   // A camera that sees nothing (layer 7 only) clears a texture to red; the box at the centre
   // then shows that texture.
