@@ -331,10 +331,18 @@ void GlRenderer::build_meshes() {
   GLuint instances = 0;  // where the pointers first point; draw_queued points them again
   glGenBuffers(1, &instances);
   instance_buffers_.push_back(instances);
-  for (MeshShape shape : {MeshShape::Box, MeshShape::Cylinder, MeshShape::Sphere, MeshShape::Plane,
-                          MeshShape::Capsule, MeshShape::Quad}) {
-    MeshData data = build_mesh(shape);
-    Mesh& m = meshes_[static_cast<int>(shape)];
+  struct Build {
+    MeshShape shape;
+    MeshDetail detail;
+  };
+  constexpr MeshDetail kFull = MeshDetail::Full, kCoarse = MeshDetail::Coarse;
+  for (const Build b : {Build{MeshShape::Box, kFull}, Build{MeshShape::Cylinder, kFull},
+                        Build{MeshShape::Sphere, kFull}, Build{MeshShape::Plane, kFull},
+                        Build{MeshShape::Capsule, kFull}, Build{MeshShape::Quad, kFull},
+                        Build{MeshShape::Cylinder, kCoarse}, Build{MeshShape::Sphere, kCoarse},
+                        Build{MeshShape::Capsule, kCoarse}}) {
+    MeshData data = build_mesh(b.shape, b.detail);
+    Mesh& m = meshes_[static_cast<int>(b.shape) + (b.detail == kCoarse ? kCoarseMeshes : 0)];
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
     glGenBuffers(1, &m.ebo);
@@ -759,6 +767,21 @@ void GlRenderer::set_front_face(bool ccw) {
   glFrontFace(front_ccw_ ? GL_CCW : GL_CW);
 }
 
+// A round shape whose bounding sphere is less than kCoarseBelowPixels in radius on the screen is
+// drawn with the coarse mesh: at that size the two outlines differ by less than half a pixel.
+bool GlRenderer::few_pixels(MeshShape shape, const Mat4& model) const {
+  if (shape != MeshShape::Cylinder && shape != MeshShape::Sphere && shape != MeshShape::Capsule)
+    return false;
+  const float radius = 0.5f * std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
+                                        glm::length(Vec3(model[2]))});
+  const float distance = glm::length(Vec3(model[3]) - eye_) - radius;
+  if (distance <= 0) return false;
+  // The projection's vertical focal length: the length of the view-projection's second row.
+  const Mat4& vp = view_projection_;
+  const float focal = glm::length(Vec3(vp[0][1], vp[1][1], vp[2][1]));
+  return radius / distance * focal * viewport_.w * 0.5f < kCoarseBelowPixels;
+}
+
 // Opaque meshes wait in queued_ for the end of their camera's opaque draws (draw_queued);
 // transparent ones wait in transparent_ and come back here, one by one, back to front.
 void GlRenderer::draw_mesh(MeshRenderer& r, bool transparent_pass) {
@@ -776,6 +799,7 @@ void GlRenderer::draw_mesh(MeshRenderer& r, bool transparent_pass) {
   const glm::mat3 linear(model);
   const float det = glm::determinant(linear);
   if (std::abs(det) < 1e-12f) return;  // scaled flat to nothing
+  const int mesh = few_pixels(r.mesh, model) ? shape + kCoarseMeshes : shape;
   const glm::mat3 normal_matrix = glm::transpose(glm::inverse(linear));
   // Emission shows only while the material's "_EMISSION" keyword is on (lamps switch it).
   const Color emission = m.keyword_enabled("_EMISSION") && m.has("_EmissionColor")
@@ -799,7 +823,7 @@ void GlRenderer::draw_mesh(MeshRenderer& r, bool transparent_pass) {
   // A mirrored node turns its faces the other way; so does a reflected view.
   const bool ccw = (det < 0) != render_settings().invert_culling;
   if (!transparent_pass) {
-    queued_.push_back({shape, kind, texture, emission_map, reflection, ccw,
+    queued_.push_back({mesh, kind, texture, emission_map, reflection, ccw,
                        static_cast<std::uint32_t>(queued_.size()), in});
     return;
   }
@@ -823,13 +847,13 @@ void GlRenderer::draw_mesh(MeshRenderer& r, bool transparent_pass) {
   glBindTexture(GL_TEXTURE_2D, emission_map);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
-  const Mesh& mesh = meshes_[shape];
-  if (bound_vao_ != mesh.vao) {
-    glBindVertexArray(mesh.vao);
-    bound_vao_ = mesh.vao;
+  const Mesh& drawn = meshes_[mesh];
+  if (bound_vao_ != drawn.vao) {
+    glBindVertexArray(drawn.vao);
+    bound_vao_ = drawn.vao;
   }
   set_instance_attributes(in);
-  glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_SHORT, nullptr);
+  glDrawElements(GL_TRIANGLES, drawn.index_count, GL_UNSIGNED_SHORT, nullptr);
   ++timings_.draws;
 }
 

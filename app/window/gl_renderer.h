@@ -113,6 +113,7 @@ class GlRenderer final : public RenderBackend {
   void finish_camera();
   void catch_up_to(Camera* camera);
   void draw_mesh(MeshRenderer& r, bool transparent_pass);
+  bool few_pixels(MeshShape shape, const Mat4& model) const;
   void draw_queued();
   void set_front_face(bool ccw);
   static void set_instance_attributes(const Instance& instance);
@@ -129,7 +130,10 @@ class GlRenderer final : public RenderBackend {
   GLuint sky_program_ = 0;
   GLint sky_inverse_ = -1, sky_eye_ = -1, sky_zenith_ = -1, sky_horizon_ = -1, sky_ground_ = -1;
   GLuint empty_vao_ = 0;
-  Mesh meshes_[7];
+  // Indexed by MeshShape; the coarse round shapes follow at kCoarseMeshes + shape.
+  static constexpr int kCoarseMeshes = 7;
+  static constexpr float kCoarseBelowPixels = 12.0f;
+  Mesh meshes_[2 * kCoarseMeshes];
   GLuint white_ = 0;
   std::vector<GpuTexture> textures_;
   std::vector<Camera*> cameras_;    // live cameras in depth order, this frame

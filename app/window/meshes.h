@@ -26,6 +26,10 @@ struct MeshData {
 };
 
 // The mesh of a shape; empty for MeshShape::None.
-MeshData build_mesh(MeshShape shape);
+// Round shapes come in two levels of detail: the full one, and a coarse one for shapes that
+// cover only a few pixels on the screen (12 segments round instead of 32).
+enum class MeshDetail { Full, Coarse };
+
+MeshData build_mesh(MeshShape shape, MeshDetail detail = MeshDetail::Full);
 
 }  // namespace gw

@@ -27,37 +27,48 @@ TEST(WindowMeshes, ShapesFillTheirBoundsAndTurnEveryFaceOutward) {
       {MeshShape::Plane, Vec3(-5, 0, -5), Vec3(5, 0, 5)},
       {MeshShape::Quad, Vec3(-0.5f, -0.5f, 0), Vec3(0.5f, 0.5f, 0)},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(mesh_shape_name(c.shape)));
-    MeshData m = build_mesh(c.shape);
-    ASSERT_FALSE(m.indices.empty());
-    ASSERT_EQ(m.indices.size() % 3, 0u);
-    Vec3 lo(1e9f), hi(-1e9f);
-    for (const MeshVertex& v : m.vertices) {
-      lo = glm::min(lo, v.position);
-      hi = glm::max(hi, v.position);
-      EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
-    }
-    for (int axis = 0; axis < 3; ++axis) {
-      EXPECT_NEAR(lo[axis], c.lo[axis], 1e-4f);
-      EXPECT_NEAR(hi[axis], c.hi[axis], 1e-4f);
-    }
-    int faces = 0;
-    for (std::size_t i = 0; i < m.indices.size(); i += 3) {
-      ASSERT_LT(m.indices[i + 2], m.vertices.size());
-      const MeshVertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
-                       &d = m.vertices[m.indices[i + 2]];
-      const Vec3 face = glm::cross(b.position - a.position, d.position - a.position);
-      if (glm::length(face) < 1e-7f) continue;  // the poles' slivers
-      ++faces;
-      EXPECT_GT(glm::dot(face, a.normal), 0) << "triangle " << i / 3 << " turns inward";
-      // Closed shapes: normals point away from the centre.
-      if (c.shape != MeshShape::Plane && c.shape != MeshShape::Quad) {
-        EXPECT_GE(glm::dot(a.normal, a.position), 0);
+  for (const Case& c : cases)
+    for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Coarse}) {
+      SCOPED_TRACE(std::string(mesh_shape_name(c.shape)) +
+                   (detail == MeshDetail::Full ? " full" : " coarse"));
+      MeshData m = build_mesh(c.shape, detail);
+      ASSERT_FALSE(m.indices.empty());
+      // A round shape's coarse mesh has fewer triangles; the others have one form.
+      const bool round = c.shape == MeshShape::Sphere || c.shape == MeshShape::Cylinder ||
+                         c.shape == MeshShape::Capsule;
+      const std::size_t full = build_mesh(c.shape).indices.size();
+      if (detail == MeshDetail::Coarse && round) {
+        EXPECT_LT(m.indices.size(), full / 2);
+      } else {
+        EXPECT_EQ(m.indices.size(), full);
       }
+      ASSERT_EQ(m.indices.size() % 3, 0u);
+      Vec3 lo(1e9f), hi(-1e9f);
+      for (const MeshVertex& v : m.vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+        EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+      }
+      for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(lo[axis], c.lo[axis], 1e-4f);
+        EXPECT_NEAR(hi[axis], c.hi[axis], 1e-4f);
+      }
+      int faces = 0;
+      for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+        ASSERT_LT(m.indices[i + 2], m.vertices.size());
+        const MeshVertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                         &d = m.vertices[m.indices[i + 2]];
+        const Vec3 face = glm::cross(b.position - a.position, d.position - a.position);
+        if (glm::length(face) < 1e-7f) continue;  // the poles' slivers
+        ++faces;
+        EXPECT_GT(glm::dot(face, a.normal), 0) << "triangle " << i / 3 << " turns inward";
+        // Closed shapes: normals point away from the centre.
+        if (c.shape != MeshShape::Plane && c.shape != MeshShape::Quad) {
+          EXPECT_GE(glm::dot(a.normal, a.position), 0);
+        }
+      }
+      EXPECT_GT(faces, 0);
     }
-    EXPECT_GT(faces, 0);
-  }
   EXPECT_TRUE(build_mesh(MeshShape::None).vertices.empty());
 }
 

@@ -228,6 +228,30 @@ TEST_F(Renderer, MeshesDrawnTogetherKeepTheirOwnColoursPlacesAndWinding) {
   }
 }
 
+TEST_F(Renderer, ARoundShapeNearTheCameraKeepsItsRoundOutline) {
+  // A cylinder seen end on, its face a good part of the screen high, clear of the scene's box: a
+  // point just inside its rim, half way between two corners of a coarse twelve-sided outline,
+  // shows the face as its middle does.
+  const Vec3 centre(2.8f, 0, 7.5f);
+  Node* n = engine->active_scene()->create_node("Drum");
+  n->set_position(centre);
+  n->set_euler_angles(Vec3(90, 0, 0));
+  n->set_local_scale(Vec3(6, 2, 6));  // 3 m round, 2 m long
+  MeshRenderer* r = n->add<MeshRenderer>();
+  r->mesh = MeshShape::Cylinder;
+  r->material().set_main_color({0, 1, 0, 1});
+  frame();
+  const Vec3 face = centre - Vec3(0, 0, 1);
+  const float a = 15 * 3.14159265f / 180;
+  for (const Vec2 dir : {Vec2(std::cos(a), std::sin(a)), Vec2(-std::sin(a), -std::cos(a))}) {
+    int x = 0, y = 0, mx = 0, my = 0;
+    project(face + Vec3(3 * 0.98f * dir, 0), x, y);
+    project(face + Vec3(3 * 0.5f * dir, 0), mx, my);
+    EXPECT_GT(int{at(mx, my)[1]}, 20) << "the face is drawn";
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(int{at(x, y)[c]}, int{at(mx, my)[c]}, 12) << c;
+  }
+}
+
 TEST_F(Renderer, ACameraDrawsIntoARenderTextureThatAMaterialShows) {
   // A camera that sees nothing (layer 7 only) clears a texture to red; the box at the centre
   // then shows that texture.
