@@ -48,18 +48,6 @@ std::string ControlsLegend::seen_key(const std::string& scene) {
   return "ControlsSeen " + scene;
 }
 
-bool ControlsLegend::Condition::holds() const {
-  const Component* c = component.get();
-  bool on = false;
-  if (c && field) {
-    const nlohmann::json v = field->write(*c);  // a true/false value: nothing allocated
-    on = v.is_boolean() && v.get<bool>();
-  } else if (c) {
-    on = c->active_and_enabled();
-  }
-  return on != negate;
-}
-
 bool ControlsLegend::resolve(const std::string& ref, std::vector<Part>& chord) {
   Part part;
   if (const auto colon = ref.find(':'); colon != std::string::npos && ref.find('#') == ref.npos) {
@@ -93,6 +81,7 @@ int ControlsLegend::resolve_condition(const std::string& when) {
   for (std::size_t i = 0; i < condition_refs_.size(); ++i)
     if (condition_refs_[i] == when) return static_cast<int>(i);
   Condition c;
+  c.text = when;
   c.negate = when[0] == '!';
   const std::string path = when.substr(c.negate ? 1 : 0);
   const auto hash = path.find('#'), dot = path.rfind('.');

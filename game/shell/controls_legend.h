@@ -67,12 +67,8 @@ class ControlsLegend : public Component {
     std::vector<Key> keys;
     const char* stick = "";
   };
-  struct Condition {
-    Ref<Component> component;
-    const FieldInfo* field = nullptr;  // null: the component's being enabled
-    bool negate = false;
-    bool holds() const;
-  };
+  // The same condition the widgets' state uses: a component enabled, or a true/false setting.
+  using Condition = UiCondition;
   struct Resolved {
     std::vector<Part> chord, alt;
     std::uint64_t conditions = 0;  // bits of conditions_ that must hold
