@@ -28,16 +28,13 @@
 #include "game/effects/skid_marks.h"
 
 #ifdef GW_HAVE_WINDOW
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include "app/window/gl_renderer.h"
 #include "app/window/ui_painter.h"
+#include "tests/window/xvfb_display.h"
 #endif
 
 namespace {
@@ -108,77 +105,15 @@ void BM_EffectsFrameWith200SkidMarks(benchmark::State& state) {
 
 #ifdef GW_HAVE_WINDOW
 // An X server, window and context of our own, for the whole program.
-struct Display {
-  pid_t server = -1;
-  SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
-  std::unique_ptr<gw::UiPainter> ui;
-  std::string failure;
-
-  Display() {
-    int fds[2];
-    if (pipe(fds) != 0) {
-      failure = "no pipe";
-      return;
-    }
-    server = fork();
-    if (server == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    char c = 0;
-    while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) {
-      failure = "Xvfb could not be started";
-      return;
-    }
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-      failure = std::string("no window: ") + SDL_GetError();
-      return;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window = SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_OPENGL);
-    context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) {
-      failure = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
-      return;
-    }
-    SDL_GL_SetSwapInterval(0);
-    ui = std::make_unique<gw::UiPainter>(window, context);
-  }
-  ~Display() {
-    ui.reset();
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
-    if (server > 0) {
-      kill(server, SIGTERM);
-      waitpid(server, nullptr, 0);
-    }
-  }
-};
-
-Display& display() {
-  static Display d;
+gw::XvfbDisplay& display() {
+  static gw::XvfbDisplay d("1280x720", 1280, 720, [] { SDL_GL_SetSwapInterval(0); });
   return d;
 }
 
 // The whole frame of "effects" as the player runs it (game, 3D pass with the reflection, widgets,
 // the finished picture); state.range(0) is 1 with the mirror, 0 without it.
 void BM_EffectsWindowFrame(benchmark::State& state) {
-  Display& d = display();
+  gw::XvfbDisplay& d = display();
   if (!d.failure.empty()) {
     state.SkipWithError(d.failure.c_str());
     return;

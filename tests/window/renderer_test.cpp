@@ -2,10 +2,6 @@
 // what reaches the pixels, and that steady frames allocate nothing. Skips, saying why, when Xvfb
 // cannot be started.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -29,6 +25,7 @@
 #include "engine/ui/pointer.h"
 #include "engine/ui/ui.h"
 #include "game/effects/mirror_reflection.h"
+#include "tests/window/xvfb_display.h"
 
 #include "bench/alloc_counter.h"
 
@@ -47,71 +44,13 @@ void imgui_free(void* p, void*) {
   std::free(p);
 }
 
+void count_imgui_allocations() {
+  ImGui::SetAllocatorFunctions(counted_imgui_alloc, imgui_free);
+}
+
 // One X server, window, context and ImGui for the whole program.
-struct Display {
-  pid_t server = -1;
-  SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
-  std::unique_ptr<UiPainter> ui;
-  std::string failure;
-
-  Display() {
-    int fds[2];
-    if (pipe(fds) != 0) {
-      failure = "no pipe";
-      return;
-    }
-    server = fork();
-    if (server == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x360x24", "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    char c = 0;
-    while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) {
-      failure = "Xvfb could not be started (install xvfb to run this check)";
-      return;
-    }
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-      failure = std::string("no window: ") + SDL_GetError();
-      return;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window = SDL_CreateWindow("test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
-    context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) {
-      failure = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
-      return;
-    }
-    ImGui::SetAllocatorFunctions(counted_imgui_alloc, imgui_free);
-    ui = std::make_unique<UiPainter>(window, context);
-  }
-  ~Display() {
-    ui.reset();
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
-    if (server > 0) {
-      kill(server, SIGTERM);
-      waitpid(server, nullptr, 0);
-    }
-  }
-};
-
-Display& display() {
-  static Display d;
+XvfbDisplay& display() {
+  static XvfbDisplay d("640x360", kWidth, kHeight, count_imgui_allocations);
   return d;
 }
 
