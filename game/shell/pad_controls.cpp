@@ -1,5 +1,6 @@
 #include "game/shell/pad_controls.h"
 
+#include <array>
 #include <string>
 
 #include "engine/scene/engine.h"
@@ -43,20 +44,31 @@ void PadControls::on_frame() {
   }
 }
 
+namespace {
+
+// An object of pad button name: value, each value read into that button's slot.
+template <typename T, std::size_t N>
+void read_per_pad_input(const nlohmann::json& j, std::array<T, N>& slots, const LoadContext& ctx,
+                        const char* what) {
+  if (!j.is_object()) throw FieldError(std::string("expected an object of pad button: ") + what);
+  for (const auto& [button, value] : j.items()) {
+    const int i = pad_input_from_name(button);
+    if (i < 0) throw FieldError("unknown pad button \"" + button + "\"");
+    try {
+      Codec<T>::read(value, slots[static_cast<std::size_t>(i)], ctx);
+    } catch (const FieldError& e) {
+      throw FieldError(button + ": " + e.what());
+    }
+  }
+}
+
+}  // namespace
+
 void PadControls::describe(TypeBuilder<PadControls>& t) {
   t.custom(
       "buttons",
       [](PadControls& c, const nlohmann::json& j, const LoadContext& ctx) {
-        if (!j.is_object()) throw FieldError("expected an object of pad button: key name");
-        for (const auto& [button, key] : j.items()) {
-          const int i = pad_input_from_name(button);
-          if (i < 0) throw FieldError("unknown pad button \"" + button + "\"");
-          try {
-            Codec<Key>::read(key, c.map_.keys[static_cast<std::size_t>(i)], ctx);
-          } catch (const FieldError& e) {
-            throw FieldError(button + ": " + e.what());
-          }
-        }
+        read_per_pad_input(j, c.map_.keys, ctx, "key name");
       },
       [](const PadControls& c) {
         nlohmann::json j = nlohmann::json::object();
@@ -68,16 +80,7 @@ void PadControls::describe(TypeBuilder<PadControls>& t) {
   t.custom(
       "widgets",
       [](PadControls& c, const nlohmann::json& j, const LoadContext& ctx) {
-        if (!j.is_object()) throw FieldError("expected an object of pad button: button path");
-        for (const auto& [button, path] : j.items()) {
-          const int i = pad_input_from_name(button);
-          if (i < 0) throw FieldError("unknown pad button \"" + button + "\"");
-          try {
-            Codec<Ref<UiButton>>::read(path, c.widgets_[static_cast<std::size_t>(i)], ctx);
-          } catch (const FieldError& e) {
-            throw FieldError(button + ": " + e.what());
-          }
-        }
+        read_per_pad_input(j, c.widgets_, ctx, "button path");
       },
       [](const PadControls& c) {
         nlohmann::json j = nlohmann::json::object();
