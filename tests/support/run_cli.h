@@ -1,0 +1,39 @@
+// Runs the `groundwork` executable through sh and collects its exit status and output.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace gw::test {
+
+struct CliResult {
+  int status = -1;  // exit status, -1 when the program did not exit normally
+  std::string out, err;
+};
+
+inline std::string read_file(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Runs the shell command `command` with its stdout and stderr sent to out.txt and err.txt in
+// `dir`, and reads both back.
+inline CliResult run_shell(const std::string& command, const std::filesystem::path& dir) {
+  const std::filesystem::path out = dir / "out.txt", err = dir / "err.txt";
+  const std::string cmd = command + " >" + out.string() + " 2>" + err.string();
+  const int raw = std::system(cmd.c_str());
+  CliResult r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = read_file(out);
+  r.err = read_file(err);
+  return r;
+}
+
+}  // namespace gw::test
