@@ -17,17 +17,9 @@ namespace fs = std::filesystem;
 using Result = gw::test::CliResult;
 using gw::test::read_file;
 
-class Cli : public testing::Test {
+class Cli : public gw::test::CliTest {
  protected:
-  void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() / ("gw-cli-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    store_ = (dir_ / "store").string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  Cli() : CliTest("gw-cli-") {}
 
   Result run(const std::string& args, const std::string& env = "") {
     return gw::test::run_shell(env + " " GW_BINARY " " + args, dir_);
@@ -37,9 +29,6 @@ class Cli : public testing::Test {
     EXPECT_EQ(r.status, 0) << r.err;
     return nlohmann::json::parse(r.out);
   }
-
-  fs::path dir_;
-  std::string store_;
 };
 
 TEST_F(Cli, FirstRunWritesExactlyTheDefaultsOnce) {

@@ -18,17 +18,9 @@ namespace fs = std::filesystem;
 
 using Result = gw::test::CliResult;
 
-class SitePlaythrough : public testing::Test {
+class SitePlaythrough : public gw::test::CliTest {
  protected:
-  void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() / ("gw-site-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    store_ = (dir_ / "store").string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  SitePlaythrough() : CliTest("gw-site-") {}
 
   Result run(const std::string& args) {
     return gw::test::run_shell(std::string(GW_BINARY) + " " + args, dir_);
@@ -41,9 +33,6 @@ class SitePlaythrough : public testing::Test {
   static std::string asset(const std::string& rel) {
     return (fs::path(GW_TEST_DATA).parent_path().parent_path() / "assets" / rel).string();
   }
-
-  fs::path dir_;
-  std::string store_;
 };
 
 TEST_F(SitePlaythrough, the_timelines_win_level_one_and_continue_shows_level_two) {

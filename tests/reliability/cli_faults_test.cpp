@@ -15,25 +15,14 @@ namespace fs = std::filesystem;
 using Result = gw::test::CliResult;
 using gw::test::read_file;
 
-class CliFaults : public testing::Test {
+class CliFaults : public gw::test::CliTest {
  protected:
-  void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() / ("gw-clifaults-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    store_ = (dir_ / "store").string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  CliFaults() : CliTest("gw-clifaults-") {}
 
   // Runs `groundwork ARGS` through sh, with `prefix` before it (variables, ulimit).
   Result run(const std::string& args, const std::string& prefix = "") {
     return gw::test::run_shell("(" + prefix + " " GW_BINARY " " + args + ") </dev/null", dir_);
   }
-
-  fs::path dir_;
-  std::string store_;
 };
 
 TEST_F(CliFaults, OptionsAreExactAndConflictsAreRefused) {
