@@ -30,12 +30,7 @@ class CargoSiteRun : public TimelineRun {
   explicit CargoSiteRun(const std::string& timeline) : TimelineRun(memory_store()) {
     start("insaat", timeline, "cargo timeline");
   }
-  void until(double seconds) {
-    while (engine_->time().time < seconds - 1e-6) {
-      engine_->frame(1.0f / 60);
-      ASSERT_EQ(player_->failed(), "");
-    }
-  }
+  void until(double seconds) { step_until(seconds, 1.0f / 60); }
   Node* node(const char* path) { return engine_->find_path(path); }
   Node& load() {  // CargoA, wherever it is in the hierarchy now
     Node* n = engine_->find_name("CargoA");

@@ -23,12 +23,7 @@ class SiteRun : public TimelineRun {
     start("insaat", timeline, "test timeline");
   }
   static std::string file(const std::string& name) { return timeline_text(name); }
-  void until(double seconds) {
-    while (engine_->time().time < seconds - 1e-6) {
-      engine_->frame(1.0f / 60);
-      ASSERT_EQ(player_->failed(), "");
-    }
-  }
+  void until(double seconds) { step_until(seconds, 1.0f / 60); }
   template <class T>
   T& get(const char* path) {
     return component_at<T>(*engine_, path);

@@ -30,12 +30,7 @@ class GarageRun : public TimelineRun {
     start("Garage", timeline, "test timeline");
   }
   ~GarageRun() { engine_->store().flush(); }
-  void until(double seconds) {
-    while (engine_->time().time < seconds - 1e-6) {
-      engine_->frame(1.0 / 60);
-      ASSERT_EQ(player_->failed(), "");
-    }
-  }
+  void until(double seconds) { step_until(seconds, 1.0 / 60); }
   template <class T>
   T& get(const char* path) {
     Node* n = engine_->find_path(path);

@@ -1,6 +1,8 @@
 // A game engine on a scene with a timeline playing into it, for play-throughs of scene files.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -47,6 +49,15 @@ class TimelineRun {
     player_ = std::make_unique<TimelinePlayer>(std::move(t));
     engine_->load_scene_now(scene);
     player_->install(*engine_);
+  }
+
+  // Steps frames of `dt` until the scene clock reaches `seconds`, stopping at the first timeline
+  // failure.
+  void step_until(double seconds, double dt) {
+    while (engine_->time().time < seconds - 1e-6) {
+      engine_->frame(dt);
+      ASSERT_EQ(player_->failed(), "");
+    }
   }
 
   static GameOptions memory_store() {
