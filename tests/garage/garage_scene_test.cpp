@@ -33,10 +33,7 @@ class GarageRun : public TimelineRun {
   void until(double seconds) { step_until(seconds, 1.0 / 60); }
   template <class T>
   T& get(const char* path) {
-    Node* n = engine_->find_path(path);
-    T* t = n ? n->get<T>() : nullptr;
-    if (!t) throw std::runtime_error(std::string("nothing at ") + path);
-    return *t;
+    return node_component<T>(*engine_, path);
   }
   bool active(const char* path) {
     Node* n = engine_->find_path(path);

@@ -44,10 +44,7 @@ class MenuRun : public TimelineRun {
   }
   template <class T>
   T& get(const char* path) {
-    Node* n = engine_->find_path(path);
-    T* t = n ? n->get<T>() : nullptr;
-    if (!t) throw std::runtime_error(std::string("nothing at ") + path);
-    return *t;
+    return node_component<T>(*engine_, path);
   }
   Node& node(const char* path) {
     Node* n = engine_->find_path(path);

@@ -33,6 +33,15 @@ T& component_at(Engine& engine, const char* path) {
   return *t;
 }
 
+// The component of type T on the node at `path`, or an exception naming the path.
+template <class T>
+T& node_component(Engine& engine, const char* path) {
+  Node* n = engine.find_path(path);
+  T* t = n ? n->get<T>() : nullptr;
+  if (!t) throw std::runtime_error(std::string("nothing at ") + path);
+  return *t;
+}
+
 // Owns the engine and the timeline player; a play-through makes the engine, prepares it (store,
 // scene source) and then calls start().
 class TimelineRun {
