@@ -1,8 +1,6 @@
 // The executable end to end: first-run defaults, the store file, and faults refused in one line.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,52 +8,27 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/run_cli.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
+using Result = gw::test::CliResult;
+using gw::test::read_file;
 
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-class Cli : public testing::Test {
+class Cli : public gw::test::CliTest {
  protected:
-  void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() / ("gw-cli-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    store_ = (dir_ / "store").string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  Cli() : CliTest("gw-cli-") {}
 
   Result run(const std::string& args, const std::string& env = "") {
-    fs::path out = dir_ / "out.txt", err = dir_ / "err.txt";
-    std::string cmd = env + " " GW_BINARY " " + args + " >" + out.string() + " 2>" + err.string();
-    int raw = std::system(cmd.c_str());
-    Result r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = read_file(out);
-    r.err = read_file(err);
-    return r;
+    return gw::test::run_shell(env + " " GW_BINARY " " + args, dir_);
   }
   nlohmann::json dump_store() {
     Result r = run("store --store " + store_ + " dump");
     EXPECT_EQ(r.status, 0) << r.err;
     return nlohmann::json::parse(r.out);
   }
-
-  fs::path dir_;
-  std::string store_;
 };
 
 TEST_F(Cli, FirstRunWritesExactlyTheDefaultsOnce) {

@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "app/game_setup.h"
 #include "engine/input/timeline.h"
@@ -18,35 +16,21 @@
 #include "game/crane_site/cargo.h"
 #include "game/crane_site/orv_compact_hook.h"
 #include "game/crane_site/orv_trailer.h"
+#include "tests/support/timeline_run.h"
 
 namespace gw::test {
 namespace {
 
 std::string demo_text() {
-  std::ifstream in(asset_dir() / "timelines" / "cargo-demo.txt");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return timeline_text("cargo-demo.txt");
 }
 
-class CargoSiteRun {
+class CargoSiteRun : public TimelineRun {
  public:
-  explicit CargoSiteRun(const std::string& timeline) {
-    GameOptions options;
-    options.memory_store = true;
-    engine_ = make_game_engine(options);
-    Timeline t = Timeline::parse(timeline, "cargo timeline");
-    t.check_names();
-    player_ = std::make_unique<TimelinePlayer>(std::move(t));
-    engine_->load_scene_now("insaat");
-    player_->install(*engine_);
+  explicit CargoSiteRun(const std::string& timeline) : TimelineRun(memory_store()) {
+    start("insaat", timeline, "cargo timeline");
   }
-  void until(double seconds) {
-    while (engine_->time().time < seconds - 1e-6) {
-      engine_->frame(1.0f / 60);
-      ASSERT_EQ(player_->failed(), "");
-    }
-  }
+  void until(double seconds) { step_until(seconds, 1.0f / 60); }
   Node* node(const char* path) { return engine_->find_path(path); }
   Node& load() {  // CargoA, wherever it is in the hierarchy now
     Node* n = engine_->find_name("CargoA");
@@ -61,10 +45,6 @@ class CargoSiteRun {
   OrvCompactHook& hook() { return *engine_->find_component<OrvCompactHook>(); }
   OrvTrailer& trailer() { return *engine_->find_component<OrvTrailer>(); }
   nlohmann::json dump(const char* path) { return dump_path(*engine_, path); }
-
- private:
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<TimelinePlayer> player_;
 };
 
 bool finite(Vec3 v) {

@@ -2,9 +2,7 @@
 // carrier held while the crane is on, the on-screen controls, and Escape back to the menu.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "app/game_setup.h"
 #include "engine/input/timeline.h"
@@ -14,46 +12,23 @@
 #include "game/crane_site/orv_compact_car.h"
 #include "game/crane_site/orv_compact_crane.h"
 #include "game/crane_site/orv_compact_support.h"
+#include "tests/support/timeline_run.h"
 
 namespace gw::test {
 namespace {
 
-class SiteRun {
+class SiteRun : public TimelineRun {
  public:
-  explicit SiteRun(const std::string& timeline) {
-    GameOptions options;
-    options.memory_store = true;
-    engine_ = make_game_engine(options);
-    Timeline t = Timeline::parse(timeline, "test timeline");
-    t.check_names();
-    player_ = std::make_unique<TimelinePlayer>(std::move(t));
-    engine_->load_scene_now("insaat");
-    player_->install(*engine_);
+  explicit SiteRun(const std::string& timeline) : TimelineRun(memory_store()) {
+    start("insaat", timeline, "test timeline");
   }
-  static std::string file(const std::string& name) {
-    std::ifstream in(asset_dir() / "timelines" / name);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  void until(double seconds) {
-    while (engine_->time().time < seconds - 1e-6) {
-      engine_->frame(1.0f / 60);
-      ASSERT_EQ(player_->failed(), "");
-    }
-  }
+  static std::string file(const std::string& name) { return timeline_text(name); }
+  void until(double seconds) { step_until(seconds, 1.0f / 60); }
   template <class T>
   T& get(const char* path) {
-    auto* t = dynamic_cast<T*>(find_component_path(*engine_, path));
-    if (!t) throw std::runtime_error(std::string("nothing at ") + path);
-    return *t;
+    return component_at<T>(*engine_, path);
   }
   Node& node(const char* path) { return *engine_->find_path(path); }
-  Engine& engine() { return *engine_; }
-
- private:
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<TimelinePlayer> player_;
 };
 
 constexpr const char* kCrane = "Carrier#OrvCompactCrane";

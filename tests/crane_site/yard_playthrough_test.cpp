@@ -2,9 +2,7 @@
 // README's demos show them, the on-screen controls, and the same run twice giving the same state.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "app/game_setup.h"
 #include "engine/input/timeline.h"
@@ -13,29 +11,19 @@
 #include "engine/serial/scene_file.h"
 #include "game/crane_site/orv_compact_car.h"
 #include "game/crane_site/orv_truck_controller.h"
+#include "tests/support/timeline_run.h"
 
 namespace gw::test {
 namespace {
 
 // The yard with a timeline, stepped at 60 frames per second as the headless run does.
-class YardRun {
+class YardRun : public TimelineRun {
  public:
-  explicit YardRun(const std::string& timeline, const std::string& origin = "test timeline") {
-    GameOptions options;
-    options.memory_store = true;
-    engine_ = make_game_engine(options);
-    Timeline t = Timeline::parse(timeline, origin);
-    t.check_names();
-    player_ = std::make_unique<TimelinePlayer>(std::move(t));
-    engine_->load_scene_now("yard");
-    player_->install(*engine_);
+  explicit YardRun(const std::string& timeline, const std::string& origin = "test timeline")
+      : TimelineRun(memory_store()) {
+    start("yard", timeline, origin);
   }
-  static std::string file(const std::string& name) {
-    std::ifstream in(asset_dir() / "timelines" / name);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  static std::string file(const std::string& name) { return timeline_text(name); }
   void frame() {
     engine_->frame(1.0f / 60);
     ASSERT_EQ(player_->failed(), "");
@@ -46,17 +34,11 @@ class YardRun {
   double now() const { return engine_->time().time; }
   template <class T>
   T& get(const char* path) {
-    auto* t = dynamic_cast<T*>(find_component_path(*engine_, path));
-    if (!t) throw std::runtime_error(std::string("nothing at ") + path);
-    return *t;
+    return component_at<T>(*engine_, path);
   }
   Node& node(const char* path) { return *engine_->find_path(path); }
   bool lit(const char* path) { return get<LightSource>(path).enabled(); }
   nlohmann::json dump(const char* path) { return dump_path(*engine_, path); }
-
- private:
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<TimelinePlayer> player_;
 };
 
 float speed(RigidBody& b) {

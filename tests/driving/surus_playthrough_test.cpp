@@ -3,9 +3,7 @@
 // twice, and no heap allocation in a steady driving frame.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "app/game_setup.h"
 #include "bench/alloc_counter.h"
@@ -17,46 +15,29 @@
 #include "game/missions/drive_controller.h"
 #include "game/missions/driving_controls.h"
 #include "game/missions/level_manager.h"
+#include "tests/support/timeline_run.h"
 
 namespace gw::test {
 namespace {
 
-class SurusRun {
+class SurusRun : public TimelineRun {
  public:
-  explicit SurusRun(const std::string& timeline = "", void (*prepare)(SaveStore&) = nullptr) {
-    GameOptions options;
-    options.memory_store = true;
-    engine_ = make_game_engine(options);
+  explicit SurusRun(const std::string& timeline = "", void (*prepare)(SaveStore&) = nullptr)
+      : TimelineRun(memory_store()) {
     if (prepare) prepare(engine_->store());
-    Timeline t = Timeline::parse(timeline, "test timeline");
-    t.check_names();
-    player_ = std::make_unique<TimelinePlayer>(std::move(t));
-    engine_->load_scene_now("surus");
-    player_->install(*engine_);
+    start("surus", timeline, "test timeline");
   }
-  static std::string file(const std::string& name) {
-    std::ifstream in(asset_dir() / "timelines" / name);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  static std::string file(const std::string& name) { return timeline_text(name); }
   void frame() {
     engine_->frame(1.0 / 60);
     ASSERT_EQ(player_->failed(), "");
   }
   template <class T>
   T& get(const char* path) {
-    auto* t = dynamic_cast<T*>(find_component_path(*engine_, path));
-    if (!t) throw std::runtime_error(std::string("nothing at ") + path);
-    return *t;
+    return component_at<T>(*engine_, path);
   }
   Node& node(const char* path) { return *engine_->find_path(path); }
-  Engine& engine() { return *engine_; }
   int stored(const char* key) { return engine_->store().get(key); }
-
- private:
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<TimelinePlayer> player_;
 };
 
 // Plays a level-1 timeline to its end, checking the course along the way.

@@ -2,9 +2,7 @@
 // second visit on the same store that shows what was bought and painted.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "app/game_setup.h"
 #include "engine/audio/audio.h"
@@ -16,42 +14,26 @@
 #include "game/garage/paint.h"
 #include "tests/menu/menu_rig.h"
 #include "tests/store/store_fixture.h"
+#include "tests/support/timeline_run.h"
 
 namespace gw::test {
 namespace {
 
 std::string file(const std::string& name) {
-  std::ifstream in(asset_dir() / "timelines" / name);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return timeline_text(name);
 }
 
-class GarageRun {
+class GarageRun : public TimelineRun {
  public:
-  GarageRun(const std::filesystem::path& dir, const std::string& timeline) {
-    GameOptions options;
-    options.store_dir = dir;
-    engine_ = make_game_engine(options);
-    Timeline t = Timeline::parse(timeline, "test timeline");
-    t.check_names();
-    player_ = std::make_unique<TimelinePlayer>(std::move(t));
-    engine_->load_scene_now("Garage");
-    player_->install(*engine_);
+  GarageRun(const std::filesystem::path& dir, const std::string& timeline)
+      : TimelineRun(store_in(dir)) {
+    start("Garage", timeline, "test timeline");
   }
   ~GarageRun() { engine_->store().flush(); }
-  void until(double seconds) {
-    while (engine_->time().time < seconds - 1e-6) {
-      engine_->frame(1.0 / 60);
-      ASSERT_EQ(player_->failed(), "");
-    }
-  }
+  void until(double seconds) { step_until(seconds, 1.0 / 60); }
   template <class T>
   T& get(const char* path) {
-    Node* n = engine_->find_path(path);
-    T* t = n ? n->get<T>() : nullptr;
-    if (!t) throw std::runtime_error(std::string("nothing at ") + path);
-    return *t;
+    return node_component<T>(*engine_, path);
   }
   bool active(const char* path) {
     Node* n = engine_->find_path(path);
@@ -59,11 +41,6 @@ class GarageRun {
     return n->active_self();
   }
   int stored(const char* key) { return engine_->store().get(key); }
-  Engine& engine() { return *engine_; }
-
- private:
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<TimelinePlayer> player_;
 };
 
 TEST(GarageScene, DemoThenASecondVisit) {

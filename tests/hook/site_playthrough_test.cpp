@@ -3,9 +3,7 @@
 // again; and the same run twice giving the same state with the hook swinging.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "app/game_setup.h"
 #include "engine/input/timeline.h"
@@ -14,45 +12,25 @@
 #include "engine/ui/ui.h"
 #include "game/crane_site/orv_compact_hook.h"
 #include "game/crane_site/orv_truck_controller.h"
+#include "tests/support/timeline_run.h"
 
 namespace gw::test {
 namespace {
 
-class SiteRun {
+class SiteRun : public TimelineRun {
  public:
-  SiteRun() {
-    GameOptions options;
-    options.memory_store = true;
-    engine_ = make_game_engine(options);
-    std::ifstream in(asset_dir() / "timelines" / "hook-demo.txt");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    Timeline t = Timeline::parse(ss.str(), "hook-demo.txt");
-    t.check_names();
-    player_ = std::make_unique<TimelinePlayer>(std::move(t));
-    engine_->load_scene_now("insaat");
-    player_->install(*engine_);
+  SiteRun() : TimelineRun(memory_store()) {
+    start("insaat", timeline_text("hook-demo.txt"), "hook-demo.txt");
   }
-  void until(double seconds) {
-    while (engine_->time().time < seconds - 1e-6) {
-      engine_->frame(1.0f / 60);
-      ASSERT_EQ(player_->failed(), "");
-    }
-  }
+  void until(double seconds) { step_until(seconds, 1.0f / 60); }
   template <class T>
   T& get(const char* path) {
-    auto* t = dynamic_cast<T*>(find_component_path(*engine_, path));
-    if (!t) throw std::runtime_error(std::string("nothing at ") + path);
-    return *t;
+    return component_at<T>(*engine_, path);
   }
   Node& node(const char* path) { return *engine_->find_path(path); }
   nlohmann::json dump(const char* path) { return dump_path(*engine_, path); }
   OrvCompactHook& hook() { return get<OrvCompactHook>("Carrier/Hook#OrvCompactHook"); }
   bool canvas(const char* path) { return get<UiCanvas>(path).enabled(); }
-
- private:
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<TimelinePlayer> player_;
 };
 
 TEST(HookSite, the_demo_finds_a_load_stows_at_home_and_switches_to_the_truck_and_back) {

@@ -1,13 +1,10 @@
 // The canvas scaler and the command-line side of the layout: --size, --dpi, screen_rect in the
 // dump and the closing summary line of a run.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/game_setup.h"
@@ -15,6 +12,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/node.h"
 #include "engine/ui/ui.h"
+#include "tests/support/run_cli.h"
 
 namespace gw {
 namespace {
@@ -103,25 +101,13 @@ TEST_F(CanvasLayout, AResizeIsLaidOutOnceAndTheCanvasKeepsItsScale) {
   EXPECT_TRUE(layouter.update(*engine_));
 }
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
+using Result = test::CliResult;
 
 Result run(const std::string& args) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("gw-scaler-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  const std::string out = (dir / "out").string(), err = (dir / "err").string();
-  const std::string cmd = std::string(GW_BINARY) + " " + args + " >" + out + " 2>" + err;
-  const int raw = std::system(cmd.c_str());
-  Result r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::stringstream a, b;
-  a << std::ifstream(out).rdbuf();
-  b << std::ifstream(err).rdbuf();
-  r.out = a.str();
-  r.err = b.str();
+  Result r = test::run_shell(std::string(GW_BINARY) + " " + args, dir);
   fs::remove_all(dir);
   return r;
 }

@@ -3,53 +3,27 @@
 // and the report says so; the stored progress survives a restart; both sites start on their own
 // with their first level reported.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "tests/support/run_cli.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
+using Result = gw::test::CliResult;
 
-class SitePlaythrough : public testing::Test {
+class SitePlaythrough : public gw::test::CliTest {
  protected:
-  void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() / ("gw-site-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    store_ = (dir_ / "store").string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  SitePlaythrough() : CliTest("gw-site-") {}
 
-  static std::string read_file(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
   Result run(const std::string& args) {
-    const fs::path out = dir_ / "out.txt", err = dir_ / "err.txt";
-    const std::string cmd =
-        std::string(GW_BINARY) + " " + args + " >" + out.string() + " 2>" + err.string();
-    const int raw = std::system(cmd.c_str());
-    Result r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = read_file(out);
-    r.err = read_file(err);
-    return r;
+    return gw::test::run_shell(std::string(GW_BINARY) + " " + args, dir_);
   }
   nlohmann::json store_dump() {
     Result r = run("store --store '" + store_ + "' dump");
@@ -59,9 +33,6 @@ class SitePlaythrough : public testing::Test {
   static std::string asset(const std::string& rel) {
     return (fs::path(GW_TEST_DATA).parent_path().parent_path() / "assets" / rel).string();
   }
-
-  fs::path dir_;
-  std::string store_;
 };
 
 TEST_F(SitePlaythrough, the_timelines_win_level_one_and_continue_shows_level_two) {

@@ -2,9 +2,7 @@
 // then a second run on the same store.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "app/game_setup.h"
 #include "engine/audio/audio.h"
@@ -14,35 +12,27 @@
 #include "engine/serial/scene_file.h"
 #include "engine/ui/ui.h"
 #include "tests/store/store_fixture.h"
+#include "tests/support/timeline_run.h"
 
 namespace gw::test {
 namespace {
 
 std::string file(const std::string& name) {
-  std::ifstream in(asset_dir() / "timelines" / name);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return timeline_text(name);
 }
 
 // "giris" on a store in `dir`, with a timeline; the crane sites are built by another part of the
 // game, so here they are empty scenes of their names.
-class MenuRun {
+class MenuRun : public TimelineRun {
  public:
-  MenuRun(const std::filesystem::path& dir, const std::string& timeline) {
-    GameOptions options;
-    options.store_dir = dir;
-    engine_ = make_game_engine(options);
+  MenuRun(const std::filesystem::path& dir, const std::string& timeline)
+      : TimelineRun(store_in(dir)) {
     Engine::SceneSource files = scene_directory_source(asset_dir() / "scenes");
     engine_->set_scene_source([files](Engine& e, std::string_view name) -> std::unique_ptr<Scene> {
       if (name == "insaat" || name == "insaat 1") return std::make_unique<Scene>(std::string(name));
       return files(e, name);
     });
-    Timeline t = Timeline::parse(timeline, "test timeline");
-    t.check_names();
-    player_ = std::make_unique<TimelinePlayer>(std::move(t));
-    engine_->load_scene_now("giris");
-    player_->install(*engine_);
+    start("giris", timeline, "test timeline");
   }
   ~MenuRun() { engine_->store().flush(); }
   void until(double seconds) {
@@ -54,21 +44,13 @@ class MenuRun {
   }
   template <class T>
   T& get(const char* path) {
-    Node* n = engine_->find_path(path);
-    T* t = n ? n->get<T>() : nullptr;
-    if (!t) throw std::runtime_error(std::string("nothing at ") + path);
-    return *t;
+    return node_component<T>(*engine_, path);
   }
   Node& node(const char* path) {
     Node* n = engine_->find_path(path);
     if (!n) throw std::runtime_error(std::string("no node at ") + path);
     return *n;
   }
-  Engine& engine() { return *engine_; }
-
- private:
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<TimelinePlayer> player_;
 };
 
 TEST(Giris, DemoOnAFreshStoreThenASecondRun) {

@@ -1,57 +1,28 @@
 // The executable refuses inexact or conflicting options and never reports lost writes as success.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/support/run_cli.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
+using Result = gw::test::CliResult;
+using gw::test::read_file;
 
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-class CliFaults : public testing::Test {
+class CliFaults : public gw::test::CliTest {
  protected:
-  void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() / ("gw-clifaults-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    store_ = (dir_ / "store").string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  CliFaults() : CliTest("gw-clifaults-") {}
 
   // Runs `groundwork ARGS` through sh, with `prefix` before it (variables, ulimit).
   Result run(const std::string& args, const std::string& prefix = "") {
-    const fs::path out = dir_ / "out.txt", err = dir_ / "err.txt";
-    const std::string cmd = "(" + prefix + " " GW_BINARY " " + args + ") >" + out.string() + " 2>" +
-                            err.string() + " </dev/null";
-    const int raw = std::system(cmd.c_str());
-    Result r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = read_file(out);
-    r.err = read_file(err);
-    return r;
+    return gw::test::run_shell("(" + prefix + " " GW_BINARY " " + args + ") </dev/null", dir_);
   }
-
-  fs::path dir_;
-  std::string store_;
 };
 
 TEST_F(CliFaults, OptionsAreExactAndConflictsAreRefused) {

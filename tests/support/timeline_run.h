@@ -1,0 +1,89 @@
+// A game engine on a scene with a timeline playing into it, for play-throughs of scene files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "app/game_setup.h"
+#include "engine/input/timeline.h"
+#include "engine/serial/scene_file.h"
+
+namespace gw::test {
+
+// The text of assets/timelines/NAME.
+inline std::string timeline_text(const std::string& name) {
+  std::ifstream in(asset_dir() / "timelines" / name);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// The component at `path` ("Node/Child#Type"), or an exception naming the path.
+template <class T>
+T& component_at(Engine& engine, const char* path) {
+  auto* t = dynamic_cast<T*>(find_component_path(engine, path));
+  if (!t) throw std::runtime_error(std::string("nothing at ") + path);
+  return *t;
+}
+
+// The component of type T on the node at `path`, or an exception naming the path.
+template <class T>
+T& node_component(Engine& engine, const char* path) {
+  Node* n = engine.find_path(path);
+  T* t = n ? n->get<T>() : nullptr;
+  if (!t) throw std::runtime_error(std::string("nothing at ") + path);
+  return *t;
+}
+
+// Owns the engine and the timeline player; a play-through makes the engine, prepares it (store,
+// scene source) and then calls start().
+class TimelineRun {
+ public:
+  Engine& engine() { return *engine_; }
+
+ protected:
+  explicit TimelineRun(const GameOptions& options) : engine_(make_game_engine(options)) {}
+
+  // Parses `timeline` (named `origin` in its errors), loads `scene` and installs the player.
+  void start(std::string_view scene, const std::string& timeline, const std::string& origin) {
+    Timeline t = Timeline::parse(timeline, origin);
+    t.check_names();
+    player_ = std::make_unique<TimelinePlayer>(std::move(t));
+    engine_->load_scene_now(scene);
+    player_->install(*engine_);
+  }
+
+  // Steps frames of `dt` until the scene clock reaches `seconds`, stopping at the first timeline
+  // failure.
+  void step_until(double seconds, double dt) {
+    while (engine_->time().time < seconds - 1e-6) {
+      engine_->frame(dt);
+      ASSERT_EQ(player_->failed(), "");
+    }
+  }
+
+  static GameOptions memory_store() {
+    GameOptions options;
+    options.memory_store = true;
+    return options;
+  }
+
+  static GameOptions store_in(const std::filesystem::path& dir) {
+    GameOptions options;
+    options.store_dir = dir;
+    return options;
+  }
+
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<TimelinePlayer> player_;
+};
+
+}  // namespace gw::test
