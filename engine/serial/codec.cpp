@@ -53,8 +53,10 @@ Component* LoadContext::resolve_component(const std::string& path,
   if (!n) return nullptr;
   const TypeInfo* t = registry().find(type_name);
   if (!t) throw FieldError("unknown component type \"" + std::string(type_name) + "\"");
-  for (const auto& c : n->components())
-    if (std::type_index(typeid(*c)) == t->type) return c.get();
+  for (const auto& c : n->components()) {
+    const Component& component = *c;
+    if (std::type_index(typeid(component)) == t->type) return c.get();
+  }
   return nullptr;
 }
 

@@ -82,8 +82,7 @@ struct PendingComponent {
 
 class Builder {
  public:
-  Builder(Engine& engine, Scene& scene, std::string origin)
-      : engine_(engine), scene_(scene), origin_(std::move(origin)) {}
+  Builder(Scene& scene, std::string origin) : scene_(scene), origin_(std::move(origin)) {}
 
   [[noreturn]] void fail(const std::string& where, const std::string& what) const {
     throw SceneError(one_line(origin_ + ": at " + short_pointer(where) + ": " + what));
@@ -264,7 +263,6 @@ class Builder {
     const json* spec;
     std::string where;
   };
-  Engine& engine_;
   Scene& scene_;
   std::string origin_;
   std::vector<PendingComponent> pending_;
@@ -371,7 +369,7 @@ std::unique_ptr<Scene> load_scene_json(Engine& engine, std::string_view scene_na
     scene->set_floor_depth(depth);
   }
   scene->set_engine(&engine);
-  Builder builder(engine, *scene, where);
+  Builder builder(*scene, where);
   if (doc->contains("nodes")) {
     const json& nodes = (*doc)["nodes"];
     if (!nodes.is_array()) throw SceneError(where + ": at /nodes: expected a list of nodes");
@@ -386,7 +384,7 @@ std::unique_ptr<Scene> load_scene_json(Engine& engine, std::string_view scene_na
       throw SceneError(where + ": at /templates: expected an object of named nodes");
     // Check every template once now, so that a fault shows at load and not mid-game.
     for (auto it = templates.begin(); it != templates.end(); ++it) {
-      Builder check(engine, *scene, where);
+      Builder check(*scene, where);
       Node* root = check.build_node(*it, nullptr, "/templates/" + pointer_token(it.key()), true);
       check.read_fields(LoadContext{scene.get(), &engine, root});
     }
@@ -396,7 +394,7 @@ std::unique_ptr<Scene> load_scene_json(Engine& engine, std::string_view scene_na
           auto it = all.find(std::string(name));
           if (it == all.end()) return nullptr;
           Engine& e = *s.engine();
-          Builder b(e, s, where);
+          Builder b(s, where);
           Node* root = b.build_node(*it, nullptr, "/templates/" + pointer_token(it.key()), true);
           b.read_fields(LoadContext{&s, &e, root});
           return b.take_detached();

@@ -184,7 +184,7 @@ TEST_F(DriveControllerTest, revolutions_follow_the_smoothed_position_in_the_gear
   r_.drive->currentGear = 5;                 // g = 0.5: CurveFactor 0.75; below its band: 0
   for (int i = 0; i < 600; ++i) r_.drive->CalculateRevs();
   EXPECT_NEAR(r_.drive->Revs, 0.75f, 1e-4f);
-  EXPECT_EQ(DriveController::CurveFactor(0.2f), 1 - 0.8f * 0.8f);
+  EXPECT_FLOAT_EQ(DriveController::CurveFactor(0.2f), 1 - 0.8f * 0.8f);
   EXPECT_EQ(DriveController::ULerp(2, 4, 0.25f), 2.5f);
 }
 

@@ -203,7 +203,7 @@ struct PaintRig : MenuRig {
     paint->Colors = palette;
     picker = node("Picker")->add<ColorPicker>();
     picker->Colors = palette;
-    for (auto* m : {cab, roof, stripe}) m->material().set_main_color(Color(0.5f, 0.5f, 0.5f, 1));
+    for (auto* m : {cab, roof, stripe}) m->material().set_main_color(Color{0.5f, 0.5f, 0.5f, 1});
     frame();
   }
 };
@@ -230,7 +230,7 @@ TEST(Paint, TheVehicleIsPaintedFromTheStoreWhenItStarts) {
   for (const Case& c : std::vector<Case>{{-1, true, 0}, {3, true, 3}, {5, false, 0}}) {
     PaintRig r(0, c.stored);
     const Color want =
-        c.painted ? r.palette[static_cast<std::size_t>(c.color)] : Color(0.5f, 0.5f, 0.5f, 1);
+        c.painted ? r.palette[static_cast<std::size_t>(c.color)] : Color{0.5f, 0.5f, 0.5f, 1};
     EXPECT_EQ(r.cab->material().main_color(), want) << c.stored;
     EXPECT_EQ(r.paint->main_color(6), want) << c.stored;
   }

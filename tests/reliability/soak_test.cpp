@@ -22,6 +22,15 @@
 #include "engine/serial/scene_file.h"
 #include "engine/ui/ui.h"
 
+// Built with AddressSanitizer: GCC says so with __SANITIZE_ADDRESS__, clang with __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define GW_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GW_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace gw {
 namespace {
 
@@ -163,7 +172,7 @@ TEST(Soak, EverySceneTakesRandomInputWithoutAFault) {
   } while (std::chrono::steady_clock::now() < until || passes < 2);
   std::cout << "soak: " << passes << " passes over " << soak.scenes().size() << " scenes, "
             << soak.buttons_pressed() << " button presses, peak " << peak_kb() / 1024 << " MB\n";
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(GW_ADDRESS_SANITIZER)
   (void)warm_kb;  // the sanitizer holds freed memory back for a while: no measure of growth
 #else
   // Flat: a few MB of slack for the allocator, not growth with the number of passes.
