@@ -29,6 +29,17 @@ const KeyTable kKeyTables[] = {
     {"ExcavatorScript", kExcavatorKeys},
 };
 
+// The component type a key or condition names ("PATH#Type" or "PATH#Type.field") must be one
+// that scene files know: the legend looks it up when the scene starts.
+void check_named_type(std::string_view ref) {
+  const auto hash = ref.find('#');
+  if (hash == ref.npos) return;
+  const std::string_view rest = ref.substr(hash + 1);
+  const std::string type(rest.substr(0, rest.find('.')));
+  if (!registry().find(type))
+    throw FieldError("unknown component type \"" + type + "\" in \"" + std::string(ref) + "\"");
+}
+
 // The left stick's direction for an axis side.
 const char* stick_of(std::string_view axis_side) {
   if (axis_side == "Vertical+") return "left stick up";
@@ -255,6 +266,12 @@ void ControlsLegend::describe(TypeBuilder<ControlsLegend>& t) {
                   refs(w, row.when);
                 }
               }
+              for (const auto* list : {&row.keys, &row.alt, &row.when})
+                for (const std::string& ref : *list) check_named_type(ref);
+              for (const std::string& w : row.widgets)
+                if (w.find('#') != std::string::npos)
+                  throw FieldError("a widget is the path of a node with a UiButton, not \"" + w +
+                                   "\"");
               c.rows.push_back(std::move(row));
             }
           },

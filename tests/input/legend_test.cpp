@@ -207,5 +207,51 @@ TEST_F(Legend, ShowsTheKeysTheBindingsMovedTheSceneKeysTo) {
   EXPECT_TRUE(has("Q / A  right track")) << text();
 }
 
+// A key, condition or widget the legend could not look up when the scene starts is refused when
+// the scene file is read, in one line that says where.
+TEST(LegendFile, ARowNamingAComponentTypeNoSceneKnowsIsRefusedAtLoad) {
+  struct Case {
+    const char* row;
+    const char* reason;  // empty: the row loads, and the scene starts with it
+  };
+  const Case cases[] = {
+      {R"({"text": "t", "keys": ["Backhoe#/earArron.KeyAB_Arrow2"]})", "\"/earArron\""},
+      {R"({"text": "t", "keys": ["Input:Vertical+"], "or": ["A#NoSuchType.k"]})", "\"NoSuchType\""},
+      {R"({"text": "t", "keys": ["Input:Vertical+"], "when": "!A#NoSuchType"})", "\"NoSuchType\""},
+      {R"({"text": "t", "keys": ["Input:Vertical+"], "when": ["A#UiText", "A#Nope.f"]})",
+       "\"Nope\""},
+      {R"({"text": "t", "keys": ["Input:Vertical+"], "widgets": ["A#UiButton"]})", "widget"},
+      {R"({"text": "t", "keys": ["Input:Vertical+", "A#UiText.text"], "or": ["ExcavatorScript:)"
+       R"(boomUp"], "when": "!A#UiText", "widgets": ["A"]})",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    const std::string text =
+        std::string(R"({"nodes": [{"name": "A", "components": [{"type": "UiText"}, )"
+                    R"({"type": "ControlsLegend", "text": "A", "rows": [)") +
+        c.row + "]}]}]}";
+    GameOptions options;
+    options.memory_store = true;
+    auto engine = make_game_engine(options);
+    std::unique_ptr<Scene> scene;
+    std::string error;
+    try {
+      scene = load_scene_json(*engine, "legend", text, "legend.json");
+    } catch (const SceneError& e) {
+      error = e.what();
+    }
+    if (*c.reason != '\0') {
+      EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+      EXPECT_NE(error.find("/rows"), std::string::npos) << error;
+      EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+      continue;
+    }
+    ASSERT_EQ(error, "");
+    engine->enter_scene(std::move(scene));
+    for (int i = 0; i < 2; ++i) engine->frame(kDt);
+  }
+}
+
 }  // namespace
 }  // namespace gw
