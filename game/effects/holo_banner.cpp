@@ -20,7 +20,8 @@ void HoloBanner::on_start() {
   phase = static_cast<float>(engine().time().time);
   oldFrame = banner;
   const int index = texture_index(banner);
-  if (index >= 0) holo::set_texture(banner_obj, "_MainTex", banners, index, warned_, "HoloBanner", "banners");
+  if (index >= 0)
+    holo::set_texture(banner_obj, "_MainTex", banners, index, warned_, "HoloBanner", "banners");
 }
 
 void HoloBanner::on_frame() {
@@ -40,8 +41,7 @@ void HoloBanner::on_frame() {
   // 4, 5. The stands.
   holo::update_stand(leftStand, {&leftGroup, &standLeftMain, &standLeftTop, &standLeftBottom},
                      bannerColor, standColor, p);
-  holo::update_stand(rightStand,
-                     {&rightGroup, &standRightMain, &standRightTop, &standRightBottom},
+  holo::update_stand(rightStand, {&rightGroup, &standRightMain, &standRightTop, &standRightBottom},
                      bannerColor, standColor, p);
 }
 

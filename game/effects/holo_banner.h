@@ -70,9 +70,9 @@ class HoloBanner : public Component {
 template <>
 struct EnumNames<HoloBanner::Banner> {
   static constexpr const char* names[] = {
-      "Barrier01",  "Barrier02", "Quarantine01",      "Quarantine02", "Quarantine03", "Quarantine04",
-      "Caution01",  "Caution02", "UnderConstruction", "DoNotCross",   "Stop",         "DoNotEnter",
-      "Warning",    "Police",    "PoliceLine",        "CrimeScene"};
+      "Barrier01", "Barrier02", "Quarantine01",      "Quarantine02", "Quarantine03", "Quarantine04",
+      "Caution01", "Caution02", "UnderConstruction", "DoNotCross",   "Stop",         "DoNotEnter",
+      "Warning",   "Police",    "PoliceLine",        "CrimeScene"};
 };
 
 }  // namespace gw

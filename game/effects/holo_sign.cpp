@@ -80,8 +80,7 @@ void HoloSign::on_frame() {
   // 6. The stands, with the frame colour on their main parts.
   holo::update_stand(leftStand, {&leftGroup, &standLeftMain, &standLeftTop, &standLeftBottom},
                      frameColor, standColor, p);
-  holo::update_stand(rightStand,
-                     {&rightGroup, &standRightMain, &standRightTop, &standRightBottom},
+  holo::update_stand(rightStand, {&rightGroup, &standRightMain, &standRightTop, &standRightBottom},
                      frameColor, standColor, p);
 }
 

@@ -74,23 +74,23 @@ class HoloSign : public Component {
   static int sign_index(Sign s);
   static int pattern_index(Pattern p);
 
-  Frame frame = Frame::NoFrame;           // frame picture
-  float frameSpeed = 0;                   // horizontal scroll speed of the frame texture
-  Color frameColor{1, 1, 1, 1};           // frame tint; emission of the stands' main parts
-  Sign sign = Sign::NoSign;               // sign picture
-  Color signColor{1, 1, 1, 1};            // sign tint
-  Pattern pattern = Pattern::plain;       // pattern texture that masks the sign
-  float scrollSpeed = 0;                  // pattern scroll speed
-  float glowIntensity = 1;                // sign glow
-  float patternScale = 1;                 // pattern scale
-  bool leftStand = true;                  // show the left stand
-  bool rightStand = true;                 // show the right stand
-  Color standColor{1, 1, 1, 1};           // emission of the stands' lamps at full pulse
-  float blinksPerSecond = 1;              // pulse frequency, Hz
-  float blinkIntensity = 2;               // peak factor of the pulse
-  std::vector<TextureRef> signs;          // sign pictures (25)
-  std::vector<TextureRef> patterns;       // pattern masks (3)
-  std::vector<TextureRef> frames;         // frame pictures (12)
+  Frame frame = Frame::NoFrame;      // frame picture
+  float frameSpeed = 0;              // horizontal scroll speed of the frame texture
+  Color frameColor{1, 1, 1, 1};      // frame tint; emission of the stands' main parts
+  Sign sign = Sign::NoSign;          // sign picture
+  Color signColor{1, 1, 1, 1};       // sign tint
+  Pattern pattern = Pattern::plain;  // pattern texture that masks the sign
+  float scrollSpeed = 0;             // pattern scroll speed
+  float glowIntensity = 1;           // sign glow
+  float patternScale = 1;            // pattern scale
+  bool leftStand = true;             // show the left stand
+  bool rightStand = true;            // show the right stand
+  Color standColor{1, 1, 1, 1};      // emission of the stands' lamps at full pulse
+  float blinksPerSecond = 1;         // pulse frequency, Hz
+  float blinkIntensity = 2;          // peak factor of the pulse
+  std::vector<TextureRef> signs;     // sign pictures (25)
+  std::vector<TextureRef> patterns;  // pattern masks (3)
+  std::vector<TextureRef> frames;    // frame pictures (12)
 
   void on_start() override;
   void on_frame() override;
@@ -120,11 +120,11 @@ struct EnumNames<HoloSign::Frame> {
 template <>
 struct EnumNames<HoloSign::Sign> {
   static constexpr const char* names[] = {
-      "NoSign",        "BioHazard",      "ElectricShock", "Flamable",    "DeathDanger",
-      "Danger",        "Radiation",      "NuclearHazard", "ChemicalHazard", "Explosives",
-      "IonizingHazard", "StrongMagnet",  "VirusHazard",   "MedicalCenter", "MedicalKit",
-      "MedicalStaff",  "EPI_Kit",        "COVID_01",      "COVID_02",    "COVID_03",
-      "COVID_04",      "CCTV_01",        "CCTV_02",       "CCTV_03",     "CCTV_04"};
+      "NoSign",         "BioHazard",    "ElectricShock", "Flamable",       "DeathDanger",
+      "Danger",         "Radiation",    "NuclearHazard", "ChemicalHazard", "Explosives",
+      "IonizingHazard", "StrongMagnet", "VirusHazard",   "MedicalCenter",  "MedicalKit",
+      "MedicalStaff",   "EPI_Kit",      "COVID_01",      "COVID_02",       "COVID_03",
+      "COVID_04",       "CCTV_01",      "CCTV_02",       "CCTV_03",        "CCTV_04"};
 };
 template <>
 struct EnumNames<HoloSign::Pattern> {

@@ -37,8 +37,8 @@ class Traffic : public Component {
  private:
   StagedRoutine OrangeLight();
 
-  Ref<LightSource> pointLight;     // first light below trafficLight
-  Ref<LightSource> spotLight;      // first light below orangeLight
+  Ref<LightSource> pointLight;      // first light below trafficLight
+  Ref<LightSource> spotLight;       // first light below orangeLight
   Ref<MeshRenderer> interior_unit;  // the gate's own renderer
   Ref<MeshRenderer> exterior_unit;  // trafficLight's renderer
   Ref<MeshRenderer> r_orangeLamp;   // orangeLight's renderer

@@ -27,8 +27,8 @@ class WaterFloat : public Component {
   static void describe(TypeBuilder<WaterFloat>& t);
 
  private:
-  Ref<Node> actualPos;                 // the object's own node
-  Quat rest_rotation_{1, 0, 0, 0};     // its rotation when first enabled
+  Ref<Node> actualPos;              // the object's own node
+  Quat rest_rotation_{1, 0, 0, 0};  // its rotation when first enabled
 };
 
 }  // namespace gw
