@@ -343,41 +343,35 @@ void GlRenderer::build_meshes() {
                         Build{MeshShape::Capsule, kCoarse}}) {
     MeshData data = build_mesh(b.shape, b.detail);
     Mesh& m = meshes_[static_cast<int>(b.shape) + (b.detail == kCoarse ? kCoarseMeshes : 0)];
-    glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
     glGenBuffers(1, &m.ebo);
-    glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                  data.vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    m.index_count = static_cast<GLsizei>(data.indices.size());
+    // Both vertex arrays read the mesh's vertices and indices; the instanced one also reads the
+    // per-draw values from the instance buffer.
+    auto bind_vertices = [&](GLuint vao) {
+      glBindVertexArray(vao);
+      glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+      const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+      for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    };
+    glGenVertexArrays(1, &m.vao);
+    bind_vertices(m.vao);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
                  data.indices.data(), GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-    m.index_count = static_cast<GLsizei>(data.indices.size());
-
     glGenVertexArrays(1, &m.instanced_vao);
-    glBindVertexArray(m.instanced_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    bind_vertices(m.instanced_vao);
     glBindBuffer(GL_ARRAY_BUFFER, instances);
     for (GLuint a = 3; a <= 12; ++a) {
       glEnableVertexAttribArray(a);

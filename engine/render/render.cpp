@@ -365,29 +365,23 @@ Mat4 Camera::projection() const {
   return glm::perspectiveLH_NO(field_of_view * kDegToRad, aspect, near_clip, far_clip);
 }
 
-ViewVolume::ViewVolume(const Mat4& m) {
-  // Clip space keeps -w <= x, y, z <= w; each bound is row3 +- a row of the matrix.
-  auto row = [&](int r) { return Vec4(m[0][r], m[1][r], m[2][r], m[3][r]); };
-  const Vec4 r3 = row(3);
+static Vec4 matrix_row(const Mat4& m, int r) {
+  return Vec4(m[0][r], m[1][r], m[2][r], m[3][r]);
+}
+
+ViewVolume::ViewVolume(const Mat4& m, const Vec4& rect) {
+  // Clip space keeps x0 w <= x <= x1 w (and so for y) and -w <= z <= w: each bound is a row of the
+  // matrix less a multiple of row 3, or row 3 less a multiple of the row.
+  const Vec4 r3 = matrix_row(m, 3);
+  const Vec4 lo(rect.x, rect.y, -1, 0), hi(rect.z, rect.w, 1, 0);
   for (int i = 0; i < 3; ++i) {
-    planes_[2 * i] = r3 + row(i);
-    planes_[2 * i + 1] = r3 - row(i);
+    planes_[2 * i] = matrix_row(m, i) - lo[i] * r3;
+    planes_[2 * i + 1] = hi[i] * r3 - matrix_row(m, i);
   }
 }
 
 ViewVolume ViewVolume::of(const Camera& camera) {
-  ViewVolume v(camera.projection() * camera.world_to_camera());
-  // A narrower view rectangle moves the side planes in: x >= x0 w is row0 - x0 row3, and so on.
-  const Vec4 r = camera.view_rect;
-  if (r != Vec4(-1, -1, 1, 1)) {
-    const Mat4 m = camera.projection() * camera.world_to_camera();
-    auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-    v.planes_[0] = row(0) - r.x * row(3);
-    v.planes_[1] = r.z * row(3) - row(0);
-    v.planes_[2] = row(1) - r.y * row(3);
-    v.planes_[3] = r.w * row(3) - row(1);
-  }
-  return v;
+  return ViewVolume(camera.projection() * camera.world_to_camera(), camera.view_rect);
 }
 
 Vec3 mesh_half_extents(MeshShape shape) {

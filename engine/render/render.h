@@ -129,7 +129,9 @@ Vec3 mesh_half_extents(MeshShape shape);
 // its mirror is left out too.
 class ViewVolume {
  public:
-  explicit ViewVolume(const Mat4& view_projection);
+  // `rect`: the part of the view kept, clip x0, y0, x1, y1 (a narrower one moves the side planes
+  // in).
+  explicit ViewVolume(const Mat4& view_projection, const Vec4& rect = Vec4(-1, -1, 1, 1));
   static ViewVolume of(const Camera& camera);
   // A renderer without a mesh has no bounds and counts as seen.
   bool sees(const MeshRenderer& renderer) const;
