@@ -4,6 +4,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/node.h"
 #include "engine/store/save_store.h"
+#include "game/garage/paint.h"
 
 namespace gw {
 
@@ -13,6 +14,11 @@ constexpr int kOwned = 3;
 
 const char* kind_word(ItemType kind) {
   return EnumNames<ItemType>::names[static_cast<int>(kind)];
+}
+
+std::string capitalised(std::string s) {
+  if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
+  return s;
 }
 
 bool in_range(int i, std::size_t size) {
@@ -31,8 +37,12 @@ std::string mounted_key(int car_id, ItemType kind) {
 
 // --- holders ---------------------------------------------------------------------------------
 
+int AccessoryHolder::car_id() const {
+  return carID == kChosenVehicle ? engine().store().get("TruckID") : carID;
+}
+
 void AccessoryHolder::on_start() {
-  int id = engine().store().get(mounted_key(carID, kind_));
+  int id = engine().store().get(mounted_key(car_id(), kind_));
   if (!in_range(id, items.size())) id = 0;
   set_item(id, true);
 }
@@ -85,6 +95,41 @@ const std::vector<Ref<UiText>>* AccessoryShop::price_texts(ItemType kind) const 
   }
 }
 
+const std::vector<std::string>* AccessoryShop::names(ItemType kind) const {
+  switch (kind) {
+    case ItemType::Exhaust:
+      return &exhaustNames;
+    case ItemType::Guard:
+      return &guardNames;
+    case ItemType::Horn:
+      return &hornNames;
+    default:
+      return nullptr;
+  }
+}
+
+std::string AccessoryShop::item_name(ItemType kind, int item) const {
+  const std::vector<std::string>* list = names(kind);
+  if (list && in_range(item, list->size()) && !(*list)[static_cast<std::size_t>(item)].empty())
+    return "the " + (*list)[static_cast<std::size_t>(item)];
+  return "this item";
+}
+
+void AccessoryShop::offer(int car, ItemType kind, int item) {
+  carID = car;
+  itemID = item;
+  itemType = kind;
+  if (UiText* t = offerText.get()) {
+    const std::vector<int>* list = prices(kind);
+    if (list && in_range(item, list->size()))
+      t->text = "Buy " + item_name(kind, item) + " for " +
+                money_text((*list)[static_cast<std::size_t>(item)]) + "?";
+    else
+      t->text = capitalised(item_name(kind, item)) + " is not on sale.";
+  }
+  if (Node* w = shopWindow.get()) w->set_active(true);
+}
+
 void AccessoryShop::Buy() {
   const std::vector<int>* list = prices(itemType);
   if (!list || !in_range(itemID, list->size())) {
@@ -103,6 +148,11 @@ void AccessoryShop::Buy() {
   const long long balance = store.get(m->totalMoneyKey);
   if (balance - price < 0) {
     m->PlayAudio(1);
+    // The purchase window goes, so that only the offer window's own text is on screen.
+    if (Node* w = shopWindow.get()) w->set_active(false);
+    if (UiText* t = refusalText.get())
+      t->text = capitalised(item_name(itemType, itemID)) + " costs " + money_text(price) +
+                "; you have " + money_text(static_cast<int>(balance)) + ".";
     if (Node* offer = m->showOfferWindow.get()) offer->set_active(true);
     return;
   }
@@ -113,6 +163,7 @@ void AccessoryShop::Buy() {
     if (Node* lock = (*l)[static_cast<std::size_t>(itemID)].get()) lock->set_active(false);
   m->PlayAudio(0);
   if (Node* w = shopWindow.get()) w->set_active(false);
+  refresh_panel_of(itemType);
 }
 
 void AccessoryShop::Close() {
@@ -135,6 +186,11 @@ void AccessoryShop::describe(TypeBuilder<AccessoryShop>& t) {
       .field("hornPrice", &C::hornPrice)
       .field("hornLocks", &C::hornLocks)
       .field("hornPriceTexts", &C::hornPriceTexts)
+      .field("exhaustNames", &C::exhaustNames)
+      .field("guardNames", &C::guardNames)
+      .field("hornNames", &C::hornNames)
+      .field("offerText", &C::offerText)
+      .field("refusalText", &C::refusalText)
       .op("Buy", &C::Buy)
       .op("Close", &C::Close);
 }
@@ -156,11 +212,18 @@ void AccessorySelection<Holder>::on_start() {
 }
 
 template <class Holder>
+void AccessorySelection<Holder>::show_fitted(int mounted) {
+  for (std::size_t i = 0; i < fitted.size(); ++i)
+    if (Node* mark = fitted[i].get()) mark->set_active(static_cast<int>(i) == mounted);
+}
+
+template <class Holder>
 void AccessorySelection<Holder>::UpdateLocks() {
   // 1. The holder of the scene.
   holder = engine().template find_component<Holder>();
   AccessoryShop* shop = tShop.get();
   Holder* h = holder.get();
+  if (h) show_fitted(engine().store().get(mounted_key(h->car_id(), h->kind())));
   if (!shop || !h) return;
   // 2. Every lock shown, then hidden again for the owned items.
   const auto& locks = *shop->locks(h->kind());
@@ -169,7 +232,7 @@ void AccessorySelection<Holder>::UpdateLocks() {
     Node* lock = locks[i].get();
     if (!lock) continue;
     lock->set_active(true);
-    if (engine().store().get(owned_key(h->carID, h->kind(), static_cast<int>(i))) == kOwned)
+    if (engine().store().get(owned_key(h->car_id(), h->kind(), static_cast<int>(i))) == kOwned)
       lock->set_active(false);
   }
 }
@@ -181,7 +244,7 @@ void AccessorySelection<Holder>::select(int id) {
   if (!before) before = engine().template find_component<Holder>();
   if (!before || !in_range(id, before->items.size())) return;  // not an item of this vehicle
   const ItemType kind = before->kind();
-  const int owned = engine().store().get(owned_key(before->carID, kind, id));
+  const int owned = engine().store().get(owned_key(before->car_id(), kind, id));
   // 2. The tap always previews.
   holder = engine().template find_component<Holder>();
   Holder* h = holder.get();
@@ -190,22 +253,35 @@ void AccessorySelection<Holder>::select(int id) {
   AccessoryShop* shop = tShop.get();
   if (owned == kOwned) {
     // 3. Mounted, and stays mounted.
-    engine().store().set(mounted_key(h->carID, kind), id);
+    engine().store().set(mounted_key(h->car_id(), kind), id);
+    show_fitted(id);
     if (shop)
       if (Node* w = shop->shopWindow.get()) w->set_active(false);
     return;
   }
   // 4. On offer; nothing stored.
-  if (!shop) return;
-  shop->carID = h->carID;
-  shop->itemID = id;
-  shop->itemType = kind;
-  if (Node* w = shop->shopWindow.get()) w->set_active(true);
+  if (shop) shop->offer(h->car_id(), kind, id);
 }
 
 template class AccessorySelection<T_Exhaust>;
 template class AccessorySelection<T_Guard>;
 template class AccessorySelection<T_Horn>;
+
+void AccessoryShop::refresh_panel_of(ItemType kind) {
+  switch (kind) {
+    case ItemType::Exhaust:
+      if (auto* p = engine().find_component<T_ExhaustSelection>()) p->UpdateLocks();
+      break;
+    case ItemType::Guard:
+      if (auto* p = engine().find_component<T_GuardSelection>()) p->UpdateLocks();
+      break;
+    case ItemType::Horn:
+      if (auto* p = engine().find_component<T_HornSelection>()) p->UpdateLocks();
+      break;
+    default:
+      break;
+  }
+}
 
 void register_accessory_types(Registry& r) {
   r.add<T_Exhaust>("T_Exhaust")
@@ -219,14 +295,17 @@ void register_accessory_types(Registry& r) {
       .field("Horns", &AccessoryHolder::items);
   r.add<T_ExhaustSelection>("T_ExhaustSelection")
       .field("exhausts", &T_ExhaustSelection::holder)
+      .field("fittedMarks", &T_ExhaustSelection::fitted)
       .op("UpdateLocks", &T_ExhaustSelection::UpdateLocks)
       .op("SelectExhaust", &T_ExhaustSelection::SelectExhaust);
   r.add<T_GuardSelection>("T_GuardSelection")
       .field("guards", &T_GuardSelection::holder)
+      .field("fittedMarks", &T_GuardSelection::fitted)
       .op("UpdateLocks", &T_GuardSelection::UpdateLocks)
       .op("SelectGuard", &T_GuardSelection::SelectGuard);
   r.add<T_HornSelection>("T_HornSelection")
       .field("horns", &T_HornSelection::holder)
+      .field("fittedMarks", &T_HornSelection::fitted)
       .op("UpdateLocks", &T_HornSelection::UpdateLocks)
       .op("SelectHorn", &T_HornSelection::SelectHorn);
   r.add<AccessoryShop>("AccessoryShop");

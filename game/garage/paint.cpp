@@ -2,14 +2,30 @@
 
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/node.h"
 #include "engine/store/save_store.h"
+#include "game/garage/money_math.h"
 
 namespace gw {
 
+namespace {
+constexpr int kOwned = 3;
+}
+
 std::string color_key(int car_id) {
   return "TruckColor" + std::to_string(car_id);
+}
+
+std::string owned_color_key(int car_id, int color) {
+  return std::to_string(car_id) + "Paint" + std::to_string(color);
+}
+
+std::string money_text(int amount) {
+  char buf[16];
+  const std::size_t n = format_money(amount, buf, sizeof buf);
+  return std::string(buf, n) + " $";
 }
 
 std::vector<Ref<MeshRenderer>>& VehiclePaint::slot(int i) {
@@ -22,7 +38,7 @@ const std::vector<Ref<MeshRenderer>>& VehiclePaint::slot(int i) const {
 }
 
 void VehiclePaint::on_start() {
-  const int car = engine().store().get("TruckID");
+  const int car = carID == kChosenVehicle ? engine().store().get("TruckID") : carID;
   const int index = engine().store().get(color_key(car));
   if (index < 0 || static_cast<std::size_t>(index) >= Colors.size()) return;
   for (int i = 0; i < kSlots; ++i) set_main_color(i, Colors[static_cast<std::size_t>(index)]);
@@ -50,14 +66,39 @@ void VehiclePaint::describe(TypeBuilder<VehiclePaint>& t) {
       .field("mat5", &C::mat5)
       .field("mat6", &C::mat6)
       .field("mat7", &C::mat7)
-      .field("Colors", &C::Colors);
+      .field("Colors", &C::Colors)
+      .field("carID", &C::carID);
 }
 
 void ColorPicker::SetColor(int id) {
   if (id < 0 || static_cast<std::size_t>(id) >= Colors.size()) return;
-  // 1.
   SaveStore& store = engine().store();
-  store.set(color_key(store.get("TruckID")), id);
+  const int car = store.get("TruckID");
+  // A colour not yet owned is bought first; the colour worn counts as owned.
+  const std::string owned = owned_color_key(car, id);
+  if (store.get(owned) != kOwned && store.get(color_key(car)) != id) {
+    T_Money* m = money ? money.get() : T_Money::instance.get();
+    if (!m) {
+      log().warning("ColorPicker: no money component in the scene; colour " + std::to_string(id) +
+                    " not sold");
+      return;
+    }
+    const int balance = store.get(m->totalMoneyKey);
+    if (balance < kPaintCost) {
+      m->UpdateDisplay();  // as boya does when it takes nothing
+      m->PlayAudio(1);
+      if (UiText* t = refusalText.get())
+        t->text = "A new colour costs " + money_text(kPaintCost) + "; you have " +
+                  money_text(balance) + ".";
+      if (Node* offer = m->showOfferWindow.get()) offer->set_active(true);
+      return;
+    }
+    m->boya();
+    store.set(owned, kOwned);
+    m->PlayAudio(0);
+  }
+  // 1.
+  store.set(color_key(car), id);
   // 2. Each material of the player's VehiclePaint, looked up again for each.
   for (int i = 0; i < VehiclePaint::kSlots; ++i) {
     Node* player = engine().find_tag("Player");
@@ -68,7 +109,10 @@ void ColorPicker::SetColor(int id) {
 }
 
 void ColorPicker::describe(TypeBuilder<ColorPicker>& t) {
-  t.field("Colors", &ColorPicker::Colors).op("SetColor", &ColorPicker::SetColor);
+  t.field("Colors", &ColorPicker::Colors)
+      .field("money", &ColorPicker::money)
+      .field("refusalText", &ColorPicker::refusalText)
+      .op("SetColor", &ColorPicker::SetColor);
 }
 
 void register_paint_types(Registry& r) {

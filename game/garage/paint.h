@@ -1,15 +1,24 @@
 #pragma once
-// Paint: `ColorPicker` stores the chosen colour index of the chosen vehicle ("TruckColor" + car
-// id, car id = "TruckID") and paints the vehicle at once; `VehiclePaint`, on the vehicle model,
-// paints it from the stored index whenever the model starts. Its seven paint slots `mat1` to
-// `mat7` are each the list of renderers of one painted part: painting a slot sets the main
-// colour of every renderer in it (each renderer keeps its own material instance).
+// Paint: `ColorPicker` sells and stores the chosen colour of the chosen vehicle ("TruckColor" +
+// car id, car id = "TruckID") and paints the vehicle at once; `VehiclePaint`, on every truck the
+// player drives, paints it from the stored index whenever the model starts. Its seven paint slots
+// `mat1` to `mat7` are each the list of renderers of one painted part: painting a slot sets the
+// main colour of every renderer in it (each renderer keeps its own material instance).
+//
+// A colour is bought once per vehicle: the first choice of a colour takes the paint cost through
+// the money component (`boya`, 50 $) and stores it as owned (car id + "Paint" + colour index = 3);
+// an owned colour, and the colour the vehicle wears, is free to choose again. With too little
+// money nothing changes: the error sound plays and the offer window says what was short.
+#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/render/render.h"
 #include "engine/scene/component.h"
 #include "engine/serial/registry.h"
+#include "engine/ui/ui.h"
+#include "game/garage/accessories.h"
+#include "game/garage/t_money.h"
 
 namespace gw {
 
@@ -17,7 +26,8 @@ class VehiclePaint : public Component {
  public:
   static constexpr int kSlots = 7;
   std::vector<Ref<MeshRenderer>> mat1, mat2, mat3, mat4, mat5, mat6, mat7;
-  std::vector<Color> Colors;  // the palette, as the garage's picker has it
+  std::vector<Color> Colors;   // the palette, as the garage's picker has it
+  int carID = kChosenVehicle;  // the vehicle this model is; kChosenVehicle: stored "TruckID"
 
   // Paints every slot with Colors[stored index]; an index outside the palette changes nothing.
   void on_start() override;
@@ -35,9 +45,13 @@ class VehiclePaint : public Component {
 class ColorPicker : public Component {
  public:
   std::vector<Color> Colors;  // the palette; element i is colour index i
+  Ref<T_Money> money;         // pays; empty: T_Money::instance
+  Ref<UiText> refusalText;    // the offer window's line that says what was short; may be absent
 
-  // Stores colour index id for the chosen vehicle and paints it; an id outside the palette is
-  // ignored (nothing stored, nothing painted).
+  static constexpr int kPaintCost = 50;  // what `boya` takes
+
+  // Sells (once), stores colour index id for the chosen vehicle and paints it; an id outside the
+  // palette is ignored (nothing stored, nothing painted).
   void SetColor(int id);
 
   static void describe(TypeBuilder<ColorPicker>& t);
@@ -45,6 +59,10 @@ class ColorPicker : public Component {
 
 // "TruckColor" + car id.
 std::string color_key(int car_id);
+// car id + "Paint" + colour index: 3 once that colour is bought for that vehicle.
+std::string owned_color_key(int car_id, int color);
+// "1,400 $": the money label's way of writing an amount.
+std::string money_text(int amount);
 
 void register_paint_types(Registry& r);
 

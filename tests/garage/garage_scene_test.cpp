@@ -79,8 +79,10 @@ TEST(GarageScene, DemoThenASecondVisit) {
     EXPECT_EQ(run.stored("0ExhaustID"), 2);
     EXPECT_FALSE(run.active("Canvas/ExhaustPanel/Lock2"));
     EXPECT_EQ(run.get<UiText>("Canvas/MoneyLabel").text, "100 $");
-    run.until(10.6);  // painted blue
+    run.until(10.6);  // painted blue: a new colour, 50 $
     EXPECT_EQ(run.stored("TruckColor0"), 2);
+    EXPECT_EQ(run.stored("0Paint2"), 3);
+    EXPECT_EQ(run.stored("Coins"), 50);
     EXPECT_EQ(run.get<VehiclePaint>("Truck").main_color(0), (Color{0.12f, 0.3f, 0.7f, 1}));
     run.until(11.5);  // back in the menu
     EXPECT_EQ(run.engine().active_scene_name(), "giris");
@@ -92,7 +94,7 @@ TEST(GarageScene, DemoThenASecondVisit) {
     EXPECT_FALSE(run.active("Truck/Exhausts/Standard"));
     EXPECT_FALSE(run.active("Canvas/ExhaustPanel/Lock2"));
     EXPECT_EQ(run.get<VehiclePaint>("Truck").main_color(6), (Color{0.12f, 0.3f, 0.7f, 1}));
-    EXPECT_EQ(run.get<UiText>("Canvas/MoneyLabel").text, "100 $");
+    EXPECT_EQ(run.get<UiText>("Canvas/MoneyLabel").text, "50 $");
     // The menu camera hides itself in the garage; Escape opens the way back.
     EXPECT_FALSE(run.active("Menu Camera"));
     run.engine().input().press_key_for_one_frame(keys::named("Escape"));
