@@ -151,8 +151,8 @@ void AccessoryShop::Buy() {
     // The purchase window goes, so that only the offer window's own text is on screen.
     if (Node* w = shopWindow.get()) w->set_active(false);
     if (UiText* t = refusalText.get())
-      t->text = capitalised(item_name(itemType, itemID)) + " costs " + money_text(price) +
-                "; you have " + money_text(static_cast<int>(balance)) + ".";
+      t->text = capitalised(item_name(itemType, itemID)) + ": " + money_text(price) +
+                "\nYou have " + money_text(static_cast<int>(balance));
     if (Node* offer = m->showOfferWindow.get()) offer->set_active(true);
     return;
   }

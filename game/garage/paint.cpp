@@ -88,8 +88,7 @@ void ColorPicker::SetColor(int id) {
       m->UpdateDisplay();  // as boya does when it takes nothing
       m->PlayAudio(1);
       if (UiText* t = refusalText.get())
-        t->text = "A new colour costs " + money_text(kPaintCost) + "; you have " +
-                  money_text(balance) + ".";
+        t->text = "A new colour: " + money_text(kPaintCost) + "\nYou have " + money_text(balance);
       if (Node* offer = m->showOfferWindow.get()) offer->set_active(true);
       return;
     }

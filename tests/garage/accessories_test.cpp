@@ -176,10 +176,10 @@ TEST(Accessories, BuyingChargesStoresAndMountsOrOffersMoney) {
   };
   for (const Case& c : std::vector<Case>{{1500, 2, true, 0, "Buy the Twin stacks for 1,500 $?", ""},
                                          {1499, 2, false, 1499, "Buy the Twin stacks for 1,500 $?",
-                                          "The Twin stacks costs 1,500 $; you have 1,499 $."},
+                                          "The Twin stacks: 1,500 $\nYou have 1,499 $"},
                                          {3000, 3, true, 0, "Buy this item for 3,000 $?", ""},
                                          {100, 1, false, 100, "Buy the Tall stack for 500 $?",
-                                          "The Tall stack costs 500 $; you have 100 $."}}) {
+                                          "The Tall stack: 500 $\nYou have 100 $"}}) {
     GarageRig r(c.coins);
     EXPECT_EQ(r.marked(), 0);
     r.panel->SelectExhaust(c.item);
@@ -280,8 +280,8 @@ TEST(Paint, ANewColourIsSoldOnceAndRefusedWhenMoneyIsShort) {
   };
   for (const Case& c : std::vector<Case>{
            {50, 0, 2, false, 0, 2, ""},
-           {49, 0, 2, false, 49, 0, "A new colour costs 50 $; you have 49 $."},
-           {0, 0, 3, false, 0, 0, "A new colour costs 50 $; you have 0 $."},
+           {49, 0, 2, false, 49, 0, "A new colour: 50 $\nYou have 49 $"},
+           {0, 0, 3, false, 0, 0, "A new colour: 50 $\nYou have 0 $"},
            {49, 0, 2, true, 49, 2, ""},   // bought earlier: free
            {49, 3, 3, false, 49, 3, ""},  // the colour worn: free
        }) {

@@ -67,8 +67,14 @@ TEST(GarageScene, DemoThenASecondVisit) {
     run.until(2.1);  // item 2 is locked: previewed, the shop opens
     EXPECT_TRUE(run.active("Truck/Exhausts/TwinStacks"));
     EXPECT_TRUE(run.active("Canvas/ShopWindow"));
-    run.until(2.6);  // too little money: the offer window, nothing bought
+    EXPECT_EQ(run.get<UiText>("Canvas/ShopWindow/Line").text, "Buy the Twin stacks for 1,800 $?");
+    EXPECT_TRUE(run.active("Canvas/ExhaustPanel/Fitted0"));
+    EXPECT_FALSE(run.active("Canvas/ExhaustPanel/Fitted2"));
+    run.until(2.6);  // too little money: the offer window alone, nothing bought
     EXPECT_TRUE(run.active("Canvas/OfferWindow"));
+    EXPECT_FALSE(run.active("Canvas/ShopWindow"));
+    EXPECT_EQ(run.get<UiText>("Canvas/OfferWindow/Reason").text,
+              "The Twin stacks: 1,800 $\nYou have 1,400 $");
     EXPECT_EQ(run.stored("Coins"), 1400);
     EXPECT_EQ(run.get<SoundSource>("Money").one_shot_count(), 1);
     run.until(8.6);  // the rewarded video paid 500, once
@@ -78,6 +84,8 @@ TEST(GarageScene, DemoThenASecondVisit) {
     EXPECT_EQ(run.stored("0Exhaust2"), 3);
     EXPECT_EQ(run.stored("0ExhaustID"), 2);
     EXPECT_FALSE(run.active("Canvas/ExhaustPanel/Lock2"));
+    EXPECT_TRUE(run.active("Canvas/ExhaustPanel/Fitted2"));
+    EXPECT_FALSE(run.active("Canvas/ExhaustPanel/Fitted0"));
     EXPECT_EQ(run.get<UiText>("Canvas/MoneyLabel").text, "100 $");
     run.until(10.6);  // painted blue: a new colour, 50 $
     EXPECT_EQ(run.stored("TruckColor0"), 2);
