@@ -22,12 +22,17 @@ std::string unit_id(Engine& engine, const char* entry, const char* who) {
 // --- banner ----------------------------------------------------------------------------------
 
 void banner::on_start() {
-  AdKit& kit = AdKit::of(engine());
-  kit.initialize([] {});
+  AdKit& ads = AdKit::of(engine());
+  kit = &ads;
+  ads.initialize([] {});
   const std::string unit = unit_id(engine(), kUnit, "banner");
   if (unit.empty()) return;
-  reklamObjesi = &kit.create_banner(unit, AdPosition::Top);
+  reklamObjesi = &ads.create_banner(unit, AdPosition::Top);
   reklamObjesi->load(AdRequest{});
+}
+
+void banner::on_destroy() {
+  if (kit && reklamObjesi) reklamObjesi->hide();
 }
 
 void banner::bannerkapat() {

@@ -13,18 +13,22 @@
 
 namespace gw {
 
+// The banner belongs to the scene that shows it: it is hidden when that scene is left (the kit
+// keeps banner views across loads, and one left showing would cover the next scene's title).
 class banner : public Component {
  public:
   static constexpr const char* kUnit = "ads.banner";
 
   void on_start() override;
+  void on_destroy() override;
   void bannerkapat();
   void bannerac();
 
   static void describe(TypeBuilder<banner>& t);
 
  private:
-  BannerView* reklamObjesi = nullptr;  // the kit owns it
+  BannerView* reklamObjesi = nullptr;  // the kit owns it; valid while `kit` lives
+  Ref<AdKit> kit;
 };
 
 class ReklamInterstitial : public Component {

@@ -46,6 +46,10 @@ TEST(Ads, BannerLoadsShowsAndHides) {
   EXPECT_FALSE(r.engine->find_path("AdKit/Canvas/Banner")->active_self());
   b->bannerac();
   EXPECT_TRUE(state(*b, "visible").get<bool>());
+  // The scene that showed it is left: the kit, kept across loads, shows no banner any more.
+  r.engine->destroy_now(b->node());
+  r.frame();
+  EXPECT_FALSE(r.engine->find_path("AdKit/Canvas/Banner")->active_self());
 }
 
 TEST(Ads, OneRequestShowsAtMostOneInterstitialAndACloseLoadsTheNext) {
