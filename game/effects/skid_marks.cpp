@@ -26,6 +26,12 @@ void SkidMarks::on_start() {
   for (Mark& m : pool_)
     for (Ref<Node>* n : {&m.skid, &m.road})
       if (*n) (*n)->set_parent(&node(), true);
+  // All of them shown at once, then hidden again, so that the renderer's lists of live trails
+  // have room for every mark before a skid shows them one by one.
+  for (bool shown : {true, false})
+    for (Mark& m : pool_)
+      for (Ref<Node>* n : {&m.skid, &m.road})
+        if (*n) (*n)->set_active(shown);
 }
 
 Node* SkidMarks::make(const std::string& template_name) {

@@ -24,12 +24,12 @@ void DriveController::on_start() {
   start_routine("GearChanging", GearChanging());
   // 2. The body the front-left wheel acts on.
   if (Wheel* w = wheel(0))
-    if (RigidBody* b = w->attached_body()) b->set_center_of_mass(Vec3(0));
+    if (RigidBody* b = w->attached_body()) b->set_center_of_mass(centerOfMass);
   // 3. The own body.
   rigid = node().get<RigidBody>();
   if (rigid) {
     rigid->interpolate = true;
-    rigid->set_center_of_mass(Vec3(0));
+    rigid->set_center_of_mass(centerOfMass);
   }
   // 4. The sound.
   audioTruck = node().get<DriveAudio>();
@@ -74,11 +74,11 @@ void DriveController::VehicleEngine() {
   const float hi = std::max(-0.5f * enginePower, enginePower);
   for (std::size_t i : {std::size_t{2}, std::size_t{3}})
     if (Wheel* w = wheel(i)) w->motor_torque = std::clamp(torque, lo, hi);
-  // 5. Steering, the usable angle shrinking above 10 mph. A speed of 0 leaves it unbounded and
-  // a zero maxSteer bounds it to 0, so neither puts NaN into the wheels.
+  // 5. Steering, the usable angle shrinking above steerLimitSpeed. A speed of 0 leaves it
+  // unbounded and a zero maxSteer bounds it to 0, so neither puts NaN into the wheels.
   const float angle = steerInput * maxSteer;
   float limit = std::numeric_limits<float>::infinity();
-  if (currentSpeed > 0) limit = std::abs(maxSteer) / (currentSpeed / 10);
+  if (currentSpeed > 0) limit = std::abs(maxSteer) / (currentSpeed / steerLimitSpeed);
   for (std::size_t i : {std::size_t{0}, std::size_t{1}})
     if (Wheel* w = wheel(i)) w->steer_angle = std::clamp(angle, -limit, limit);
   // 6. Brakes: the first case that holds (a scene file cannot have fewer than four wheels; a
@@ -206,6 +206,8 @@ void DriveController::describe(TypeBuilder<DriveController>& t) {
       .field("reverseLights", &C::reverseLights)
       .field("isMobile", &C::isMobile)
       .field("nextGearSpeed", &C::nextGearSpeed)
+      .field("steerLimitSpeed", &C::steerLimitSpeed)
+      .field("centerOfMass", &C::centerOfMass)
       .op("VehicleEngine", &C::VehicleEngine)
       .op("CalculateRevs", &C::CalculateRevs)
       .op("CalculateGearFactor", &C::CalculateGearFactor)
@@ -231,6 +233,9 @@ void DriveController::describe(TypeBuilder<DriveController>& t) {
           throw FieldError("field \"gearsPower\": " + n(c.gearsPower.size()) + " entries for " +
                            std::to_string(c.numberOfGears) + " gears (the gearbox reaches gear " +
                            std::to_string(c.numberOfGears - 1) + ")");
+        if (!(c.steerLimitSpeed > 0))
+          throw FieldError("field \"steerLimitSpeed\": must be above 0 mph, got " +
+                           std::to_string(c.steerLimitSpeed));
         if (c.currentGear < 0 || c.currentGear >= c.numberOfGears)
           throw FieldError("field \"currentGear\": " + std::to_string(c.currentGear) +
                            " is outside gears 0.." + std::to_string(c.numberOfGears - 1));

@@ -51,6 +51,11 @@ class DriveController : public Component {
   std::vector<Ref<LightSource>> reverseLights;
   bool isMobile = false;      // nothing reads it
   float nextGearSpeed = 300;  // miles per hour that the gear bands divide
+  // Handling, tuned per vehicle in its scene. Above steerLimitSpeed the usable steer angle is
+  // maxSteer x steerLimitSpeed / currentSpeed (10 mph: the angle halves at 20 mph); centerOfMass
+  // is set on the body (and on the front-left wheel's body) at start, in the node's frame.
+  float steerLimitSpeed = 10;  // miles per hour
+  Vec3 centerOfMass{0, 0, 0};  // metres
 
   void on_start() override;
   void on_frame() override;

@@ -112,20 +112,35 @@ TEST_F(DriveControllerTest, the_handbrake_holds_the_rear_wheels_and_leaves_the_f
 TEST_F(DriveControllerTest, steering_shrinks_above_10_mph_and_never_turns_nan) {
   struct Case {
     float max_steer, speed_mph, input, angle;
+    float limit_speed = 10;  // steerLimitSpeed
   };
   const Case cases[] = {
-      {43, 0, 1, 43},       {43, 5, 1, 43},         {43, 10, 1, 43},       {43, 20, 1, 21.5f},
-      {43, 20, -1, -21.5f}, {43, 40, 0.5f, 10.75f}, {43, 15, 0.5f, 21.5f}, {0, 0, 1, 0},
-      {0, 30, 1, 0},        {-43, 20, 1, -21.5f},
+      {43, 0, 1, 43},
+      {43, 5, 1, 43},
+      {43, 10, 1, 43},
+      {43, 20, 1, 21.5f},
+      {43, 20, -1, -21.5f},
+      {43, 40, 0.5f, 10.75f},
+      {43, 15, 0.5f, 21.5f},
+      {0, 0, 1, 0},
+      {0, 30, 1, 0},
+      {-43, 20, 1, -21.5f},
+      // A vehicle tuned to start limiting at 8 mph.
+      {40, 8, 1, 40, 8},
+      {40, 16, 1, 20, 8},
+      {40, 20, -1, -16, 8},
+      {40, 6, 0.5f, 20, 8},
   };
   for (const Case& c : cases) {
+    r_.drive->steerLimitSpeed = c.limit_speed;
     r_.drive->maxSteer = c.max_steer;
     r_.drive->currentSpeed = c.speed_mph;
     r_.drive->steerInput = c.input;
     r_.drive->VehicleEngine();
     for (int i = 0; i < 2; ++i)
       EXPECT_FLOAT_EQ(r_.steer(i), c.angle)
-          << "maxSteer " << c.max_steer << " at " << c.speed_mph << " mph, wheel " << i;
+          << "maxSteer " << c.max_steer << " at " << c.speed_mph << " mph (limit from "
+          << c.limit_speed << "), wheel " << i;
     EXPECT_EQ(r_.steer(2), 0);
   }
 }
@@ -287,6 +302,8 @@ TEST(DriveControllerFile, wheel_lists_and_gears_outside_their_tables_are_refused
       {four + "," + models + "," + gears + R"(, "numberOfGears": 3, "currentGear": -1)",
        "outside gears"},
       {four + "," + models + "," + gears + R"(, "numberOfGears": 0)", "at least 1"},
+      {four + "," + models + "," + gears + R"(, "numberOfGears": 3, "steerLimitSpeed": 0)",
+       "\"steerLimitSpeed\": must be above 0"},
   };
   for (const Case& c : cases) {
     try {
@@ -352,6 +369,17 @@ TEST_F(DriveTest,
     EXPECT_FALSE(sound->loop);
     EXPECT_TRUE(sound->playing());
   }
+}
+
+TEST_F(DriveTest, the_centre_of_mass_from_the_scene_is_set_on_the_body_at_start) {
+  ground();
+  DriveRig r = make_drive_truck(Vec3(0, 0.2f, 0));
+  r.drive->centerOfMass = Vec3(0, 0.1f, -0.1f);
+  frames(1);
+  EXPECT_EQ(r.body->center_of_mass(), Vec3(0, 0.1f, -0.1f));
+  DriveRig spec = make_drive_truck(Vec3(10, 0.2f, 0), "Other");
+  frames(1);
+  EXPECT_EQ(spec.body->center_of_mass(), Vec3(0));  // the default: the node's origin
 }
 
 }  // namespace
