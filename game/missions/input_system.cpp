@@ -15,6 +15,28 @@ const Key kSpace = keys::named("Space");
 const Key kReverse = keys::named("R");
 const Key kHorn = keys::named("H");
 const Key kCamera = keys::named("C");
+constexpr int kOn = 3;
+
+// The keys of the keyboard mode: the axes' keys, then Space, R, H and C.
+const Key kDrivingKeys[] = {keys::named("W"),
+                            keys::named("A"),
+                            keys::named("S"),
+                            keys::named("D"),
+                            keys::named("UpArrow"),
+                            keys::named("DownArrow"),
+                            keys::named("LeftArrow"),
+                            keys::named("RightArrow"),
+                            kSpace,
+                            kReverse,
+                            kHorn,
+                            kCamera};
+
+// A key of the keyboard mode went down this frame.
+bool driving_key_down(const Input& in) {
+  for (Key k : kDrivingKeys)
+    if (in.key_down(k)) return true;
+  return false;
+}
 
 float dt_of(const Engine& e) {
   return static_cast<float>(e.time().delta_time);
@@ -50,9 +72,17 @@ StagedRoutine InputSystem::StartRoutine() {
   }
   // 3. Wait until the end of the frame.
   co_await end_of_frame();
-  // 4. The vehicle.
+  // 4. The vehicle; the mode the store remembers (Mobile on a fresh store).
   controller = engine().find_component<DriveController>();
-  controllType = InputType::Mobile;
+  controllType =
+      engine().store().get(kDrivingKeyboardKey) == kOn ? InputType::Keyboard : InputType::Mobile;
+  if (reverseImage) show_reverse_state();
+}
+
+void InputSystem::set_mode(InputType mode) {
+  if (controllType == mode) return;
+  controllType = mode;
+  engine().store().set(kDrivingKeyboardKey, mode == InputType::Keyboard ? kOn : 0);
 }
 
 void InputSystem::on_frame() {
@@ -61,6 +91,11 @@ void InputSystem::on_frame() {
   if (!c) return;
   Input& in = engine().input();
   const float dt = dt_of(engine());
+  // The device used last: a driving key, or a finger on the wheel.
+  const bool wheel_held = steeringWheel && steeringWheel->dragged();
+  if (wheel_held && !wheel_held_) set_mode(InputType::Mobile);
+  wheel_held_ = wheel_held;
+  if (driving_key_down(in)) set_mode(InputType::Keyboard);
   // 2. Tilt.
   if (accelInput) {
     const float t = accelSmooth > 0 ? std::clamp(dt / accelSmooth, 0.0f, 1.0f) : 1.0f;
@@ -94,6 +129,7 @@ void InputSystem::on_frame() {
 }
 
 void InputSystem::Throttle() {
+  set_mode(InputType::Mobile);
   motorInput = reversing ? -1.0f : 1.0f;
 }
 
@@ -102,6 +138,7 @@ void InputSystem::ThrottleRelease() {
 }
 
 void InputSystem::Steer(bool state) {
+  set_mode(InputType::Mobile);
   const float target = state ? 1.0f : -1.0f;
   steerInput = steerInput + std::clamp(10 * dt_of(engine()), 0.0f, 1.0f) * (target - steerInput);
 }
@@ -111,17 +148,21 @@ void InputSystem::SteerRelease() {
 }
 
 void InputSystem::Brake(bool state) {
+  if (state) set_mode(InputType::Mobile);
   handBrake = state;
 }
 
 void InputSystem::ToggleReversing() {
+  set_mode(InputType::Mobile);
   reversing = !reversing;
   show_reverse_state();
 }
 
 void InputSystem::show_reverse_state() {
   // The Part expects the image to be set here; a scene without one only loses the picture.
-  if (reverseImage) reverseImage->sprite = reversing ? reverseOnSprite : reverseOffSprite;
+  if (!reverseImage) return;
+  reverseImage->sprite = reversing ? reverseOnSprite : reverseOffSprite;
+  reverseImage->color = reversing ? reverseOnColor : reverseOffColor;
 }
 
 void InputSystem::describe(TypeBuilder<InputSystem>& t) {
@@ -141,6 +182,8 @@ void InputSystem::describe(TypeBuilder<InputSystem>& t) {
       .field("arrowKeys", &C::arrowKeys)
       .field("accelSensibility", &C::accelSensibility)
       .field("accelSmooth", &C::accelSmooth)
+      .field("reverseOnColor", &C::reverseOnColor)
+      .field("reverseOffColor", &C::reverseOffColor)
       .field("curAc", &C::curAc)
       .field("GetAxisH", &C::GetAxisH)
       .field("accelInput", &C::accelInput)

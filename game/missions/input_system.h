@@ -3,9 +3,16 @@
 // hands them every frame to the DriveController. The stored "ControlType" (read once, by the start
 // routine) picks the steering source: 0 the on-screen wheel, 1 the arrow buttons, 3 tilting the
 // device. Throttle, brake and reverse come from on-screen buttons bound to the operations below;
-// in Keyboard mode keys are read instead. After the start routine the mode is Mobile.
+// in Keyboard mode keys are read instead.
+//
+// The mode follows the device used last: a driving key (W/A/S/D, the arrows, Space, R, H, C; a
+// pad button that holds one of them) switches to Keyboard on the frame it goes down, an on-screen
+// control (a button operation below, or a finger on the steering wheel) switches back to Mobile.
+// The mode is kept in the store under "DrivingKeyboard" (3: the keyboard was used last), so the
+// next level starts in it; a fresh store starts in Mobile.
 #include <string>
 
+#include "engine/core/math.h"
 #include "engine/input/keys.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
@@ -27,15 +34,17 @@ struct EnumNames<InputType> {
 
 class InputSystem : public Component {
  public:
-  InputType controllType = InputType::Keyboard;  // set to Mobile by the start routine
-  Ref<UiImage> reverseImage;                     // shows the reverse state
-  std::string reverseOffSprite;                  // shown when not reversing
-  std::string reverseOnSprite;                   // shown when reversing
-  Ref<SteeringWheelControl> steeringWheel;       // the on-screen steering wheel
-  Ref<Node> sWheel;                              // the steering-wheel control group
-  Ref<Node> arrowKeys;                           // the arrow-button control group
-  float accelSensibility = 10;                   // steering per g of smoothed sideways tilt
-  float accelSmooth = 0.5f;                      // tilt smoothing time, seconds
+  InputType controllType = InputType::Keyboard;    // set to Mobile by the start routine
+  Ref<UiImage> reverseImage;                       // shows the reverse state
+  std::string reverseOffSprite;                    // shown when not reversing
+  std::string reverseOnSprite;                     // shown when reversing
+  Ref<SteeringWheelControl> steeringWheel;         // the on-screen steering wheel
+  Ref<Node> sWheel;                                // the steering-wheel control group
+  Ref<Node> arrowKeys;                             // the arrow-button control group
+  float accelSensibility = 10;                     // steering per g of smoothed sideways tilt
+  float accelSmooth = 0.5f;                        // tilt smoothing time, seconds
+  Color reverseOnColor{1, 0.85f, 0.2f, 0.95f};     // reverseImage's colour while reversing
+  Color reverseOffColor{0.3f, 0.3f, 0.32f, 0.9f};  // and otherwise
 
   void on_start() override;
   void on_frame() override;
@@ -52,6 +61,8 @@ class InputSystem : public Component {
   float steer_input() const { return steerInput; }
   bool hand_brake() const { return handBrake; }
   bool is_reversing() const { return reversing; }
+  // Switches the mode (and stores it, when it changes).
+  void set_mode(InputType mode);
 
   static void describe(TypeBuilder<InputSystem>& t);
 
@@ -70,6 +81,10 @@ class InputSystem : public Component {
   bool accelInput = false;     // steering from tilting the device
   Ref<HornComponent> hornComponent;
   Ref<CameraSwitcher> camManager;
+  bool wheel_held_ = false;  // a finger was on the steering wheel last frame
 };
+
+// The store key of the driving input's mode.
+inline constexpr const char* kDrivingKeyboardKey = "DrivingKeyboard";
 
 }  // namespace gw

@@ -17,6 +17,7 @@ namespace gw {
 
 namespace {
 constexpr float kRoofSeconds = 3;  // lying on its roof this long loses the level
+constexpr float kDrivenMph = 5;    // the help text goes once the truck has been driven this fast
 
 template <class T>
 T at_or(const std::vector<T>& table, int i, T otherwise) {
@@ -66,6 +67,7 @@ void LevelManager::on_frame() {
   }
   DriveController* t = truck_.get();
   if (!t) return;
+  if (t->currentSpeed > kDrivenMph) hide_helper();
   const Node& body = t->node();
   if (body.position().y < failHeight) {
     Fail();
@@ -73,6 +75,10 @@ void LevelManager::on_frame() {
   }
   upside_down_ = body.up().y < 0 ? upside_down_ + dt : 0;
   if (upside_down_ >= kRoofSeconds) Fail();
+}
+
+void LevelManager::hide_helper() {
+  if (Node* h = Helper.get(); h && h->active_self()) h->set_active(false);
 }
 
 void LevelManager::on_destroy() {
@@ -92,6 +98,7 @@ void LevelManager::stop_truck() {
 void LevelManager::Finish() {
   if (finished_ || failed_) return;
   finished_ = true;
+  hide_helper();
   stop_truck();
   SaveStore& store = engine().store();
   store.set("TotalPassed", store.get("TotalPassed") + 1);
@@ -119,6 +126,7 @@ void LevelManager::Finish() {
 void LevelManager::Fail() {
   if (finished_ || failed_) return;
   failed_ = true;
+  hide_helper();
   stop_truck();
   SaveStore& store = engine().store();
   store.set("TotalFailed", store.get("TotalFailed") + 1);
@@ -135,6 +143,7 @@ void LevelManager::Collided() {
 
 void LevelManager::TogglePause() {
   paused_ = !paused_;
+  if (paused_) hide_helper();  // a panel is never covered by the help text
   if (pausePanel) pausePanel->set_active(paused_);
   engine().mutable_time().time_scale = paused_ ? 0.0f : 1.0f;
 }
@@ -217,8 +226,17 @@ constexpr int kControlTypes[] = {0, 1, 3};  // dropdown entry -> stored "Control
 void ControlTypeChooser::on_start() {
   const int stored = engine().store().get("ControlType");
   if (UiDropdown* d = dropdown.get()) d->set_value_without_notify(stored == 3 ? 2 : stored == 1);
-  if (UiToggle* k = keyboard.get())
-    k->set_on_without_notify(input && input->controllType == InputType::Keyboard);
+  show_keyboard();
+}
+
+void ControlTypeChooser::on_frame() {
+  show_keyboard();  // the mode follows the device used last, also while the panel is open
+}
+
+void ControlTypeChooser::show_keyboard() {
+  const bool on = input ? input->controllType == InputType::Keyboard
+                        : engine().store().get(kDrivingKeyboardKey) == 3;
+  if (UiToggle* k = keyboard.get(); k && k->is_on() != on) k->set_on_without_notify(on);
 }
 
 void ControlTypeChooser::SetControlType(int index) {
@@ -228,8 +246,7 @@ void ControlTypeChooser::SetControlType(int index) {
 }
 
 void ControlTypeChooser::SetKeyboard(bool on) {
-  if (InputSystem* in = input.get())
-    in->controllType = on ? InputType::Keyboard : InputType::Mobile;
+  if (InputSystem* in = input.get()) in->set_mode(on ? InputType::Keyboard : InputType::Mobile);
 }
 
 void ControlTypeChooser::describe(TypeBuilder<ControlTypeChooser>& t) {

@@ -9,7 +9,8 @@
 // truck against something (DriveCollisions) adds 1 to "TotalCollisions".
 //
 // It also holds the Helper object that the success screen shows and hides, and the pause panel
-// that Escape opens (its buttons go back to "giris", retry, or resume).
+// that Escape opens (its buttons go back to "giris", retry, or resume). The helper (the help text)
+// goes once the truck has been driven above 5 mph, and when a panel opens (pause, finish, fail).
 #include <vector>
 
 #include "engine/input/keys.h"
@@ -62,6 +63,7 @@ class LevelManager : public LevelManagerLink {
  private:
   void stop_truck();
   void resume_time();
+  void hide_helper();
 
   Ref<DriveController> truck_;
   Ref<CheckpointManager> course_;
@@ -87,7 +89,7 @@ class DriveCollisions : public Component {
 
 // The control-type chooser of the pause panel: its dropdown writes "ControlType" (0 steering
 // wheel, 1 arrow buttons, 3 tilt; used from the next start of the level) and its toggle switches
-// the driving input to the keyboard at once.
+// the driving input to the keyboard at once (and is kept showing the mode in use).
 class ControlTypeChooser : public Component {
  public:
   Ref<UiDropdown> dropdown;  // options: steering wheel, arrows, tilt
@@ -95,10 +97,14 @@ class ControlTypeChooser : public Component {
   Ref<InputSystem> input;    // the driving input the toggle switches
 
   void on_start() override;
+  void on_frame() override;
   void SetControlType(int index);
   void SetKeyboard(bool on);
 
   static void describe(TypeBuilder<ControlTypeChooser>& t);
+
+ private:
+  void show_keyboard();
 };
 
 }  // namespace gw

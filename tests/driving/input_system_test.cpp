@@ -38,6 +38,14 @@ class InputSystemTest : public DriveTest {
     in_->arrowKeys = arrows_;
   }
   InputType mode() const { return in_->controllType; }
+  // A new engine with a fresh store, as at the start of the test.
+  void fresh() {
+    GameOptions options;
+    options.memory_store = true;
+    engine_ = make_game_engine(options);
+    scene_ = &engine_->enter_scene(std::make_unique<Scene>("vehicles"));
+    world_ = PhysicsWorld::of(*engine_);
+  }
   void keyboard() { in_->controllType = InputType::Keyboard; }
 
   DriveRig r_;
@@ -157,9 +165,11 @@ TEST_F(InputSystemTest, releases_zero_their_values_in_mobile_mode_only) {
   in_->SteerRelease();
   EXPECT_EQ(in_->motor_input(), 0);
   EXPECT_EQ(in_->steer_input(), 0);
+  // In keyboard mode the keys own the values: a release leaves them.
   keyboard();
-  in_->Throttle();
-  in_->Steer(true);
+  hold("Vertical", 1);
+  hold("Horizontal", 1);
+  frames(1);
   in_->ThrottleRelease();
   in_->SteerRelease();
   EXPECT_EQ(in_->motor_input(), 1);
@@ -219,14 +229,61 @@ TEST_F(InputSystemTest, keyboard_mode_reads_the_axes_space_r_h_and_c) {
   EXPECT_TRUE(cameras_->cameras[1]->active_self());
 }
 
-TEST_F(InputSystemTest, mobile_mode_ignores_the_keys) {
+TEST_F(InputSystemTest, mobile_mode_ignores_held_axes) {
   build(1);
   frames(2);
-  hold("Vertical", 1);
-  key("Space", true);
+  hold("Vertical", 1);  // an axis held without a key going down (a timeline's axis)
   frames(2);
+  EXPECT_EQ(mode(), InputType::Mobile);
   EXPECT_EQ(r_.drive->throttleInput, 0);
   EXPECT_FALSE(r_.drive->handBrake);
+}
+
+TEST_F(InputSystemTest, the_mode_follows_the_device_used_last_and_is_kept_for_the_next_level) {
+  struct Case {
+    const char* key;  // nullptr: the GAS button
+    InputType after;
+  };
+  const Case cases[] = {
+      {"D", InputType::Keyboard}, {"UpArrow", InputType::Keyboard}, {"Space", InputType::Keyboard},
+      {"C", InputType::Keyboard}, {"Escape", InputType::Mobile},    {nullptr, InputType::Mobile},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key ? c.key : "GAS");
+    fresh();
+    build(0);
+    frames(2);
+    ASSERT_EQ(mode(), InputType::Mobile) << "a fresh store starts on the screen";
+    if (c.key) {
+      key(c.key, true);
+    } else {
+      in_->Throttle();
+    }
+    frames(1);
+    EXPECT_EQ(mode(), c.after);
+    EXPECT_EQ(engine_->store().get(kDrivingKeyboardKey), c.after == InputType::Keyboard ? 3 : 0);
+  }
+  // From the keyboard back to the screen: a button, or a finger on the wheel.
+  key("D", true);
+  frames(1);
+  ASSERT_EQ(mode(), InputType::Keyboard);
+  EXPECT_GT(r_.drive->steerInput, 0);  // read on the frame the key went down
+  key("D", false);
+  in_->Steer(false);
+  EXPECT_EQ(mode(), InputType::Mobile);
+  keyboard();
+  wheel_->begin_drag(Vec2(0, 100));
+  frames(1);
+  EXPECT_EQ(mode(), InputType::Mobile);
+  EXPECT_EQ(engine_->store().get(kDrivingKeyboardKey), 0);
+  // The next start of a level begins in the mode used last.
+  in_->set_mode(InputType::Keyboard);
+  const int kept = engine_->store().get(kDrivingKeyboardKey);
+  fresh();
+  engine_->store().set(kDrivingKeyboardKey, kept);
+  build(0);
+  frames(2);
+  EXPECT_EQ(mode(), InputType::Keyboard);
 }
 
 TEST_F(InputSystemTest, every_control_type_drives_the_truck_the_same_way) {

@@ -14,6 +14,7 @@
 #include "game/missions/checkpoints.h"
 #include "game/missions/drive_controller.h"
 #include "game/missions/driving_controls.h"
+#include "game/missions/input_system.h"
 #include "game/missions/level_manager.h"
 #include "tests/support/timeline_run.h"
 
@@ -82,25 +83,54 @@ TEST(Surus, level_1_by_keys_reaches_every_gate_and_finishes_once) {
 
 TEST(Surus, level_1_by_the_on_screen_wheel_and_buttons_finishes_too) {
   play_level_1("surus-wheel-and-buttons.txt");
-  // The wheel turned right under the finger and the camera button stepped the cameras.
+  // The wheel turned both ways under the finger (40 degrees at most), sprang back once let go,
+  // and the camera button stepped the cameras.
   SurusRun run(SurusRun::file("surus-wheel-and-buttons.txt"));
   auto& wheel =
       run.get<SteeringWheelControl>("Canvas/Controls/WheelGroup/Wheel#SteeringWheelControl");
   auto& drive = run.get<DriveController>("Truck#DriveController");
   auto& horn = run.get<SoundSource>("Truck/Sounds/Horn#SoundSource");
-  float most = 0, most_steer = 0;
-  for (int i = 0; i < 60 * 7; ++i) {
+  float most = 0, least = 0, most_steer = 0;
+  for (int i = 0; i < 60 * 13; ++i) {
     run.frame();
     most = std::max(most, wheel.wheelAngle());
+    least = std::min(least, wheel.wheelAngle());
     most_steer = std::max(most_steer, drive.steerInput);
   }
-  EXPECT_NEAR(most, 20, 1);
-  EXPECT_NEAR(most_steer, 20.0f / 180, 0.01f);
+  EXPECT_NEAR(most, 40, 1);
+  EXPECT_NEAR(least, -40, 1);
+  EXPECT_NEAR(most_steer, 40.0f / 180, 0.01f);
   EXPECT_EQ(wheel.wheelAngle(), 0);  // sprung back
   EXPECT_EQ(horn.plays(), 2);        // the horn, then the air brake
   EXPECT_EQ(run.get<CameraSwitcher>("Truck#CameraSwitcher").activeCamera, 2);
   EXPECT_TRUE(run.node("Cameras/Orbit").active_self());
   EXPECT_FALSE(run.node("Cameras/Chase").active_self());
+}
+
+TEST(Surus, level_1_asks_for_steering_and_the_keys_work_from_the_first_press) {
+  // Full throttle straight ahead from the first frame: the first gate is passed, the second
+  // (to the right of the line) is not, and the level is never won.
+  SurusRun run("0.5 key down W\n");
+  auto& course = run.get<CheckpointManager>("Levels/Level1#CheckpointManager");
+  auto& input = run.get<InputSystem>("Truck#InputSystem");
+  for (int i = 0; i < 60 * 20; ++i) run.frame();
+  EXPECT_EQ(input.controllType, InputType::Keyboard);  // no toggle needed
+  EXPECT_GT(run.node("Truck").position().z, 125);      // driven past the finish line
+  EXPECT_EQ(course.currentCheckpoint, 1);
+  EXPECT_FALSE(run.get<LevelManager>("Manager#LevelManager").finished());
+  EXPECT_EQ(run.stored("DrivingKeyboard"), 3);
+  // The help text went once the truck was driven.
+  EXPECT_FALSE(run.node("Canvas/Helper").active_self());
+}
+
+TEST(Surus, the_help_text_stays_until_the_truck_moves_and_never_covers_the_pause_panel) {
+  SurusRun run;
+  for (int i = 0; i < 60; ++i) run.frame();
+  EXPECT_TRUE(run.node("Canvas/Helper").active_self());
+  run.get<LevelManager>("Manager#LevelManager").TogglePause();
+  run.frame();
+  EXPECT_TRUE(run.node("Canvas/PausePanel").active_self());
+  EXPECT_FALSE(run.node("Canvas/Helper").active_self());
 }
 
 TEST(Surus, the_trailer_bay_holds_its_camera_while_the_truck_is_inside) {
