@@ -13,6 +13,7 @@
 #include "engine/store/save_store.h"
 #include "engine/ui/pointer.h"
 #include "game/register_all.h"
+#include "game/shell/settings.h"
 
 namespace gw {
 
@@ -79,7 +80,8 @@ std::unique_ptr<Engine> make_game_engine(const GameOptions& options) {
         engine->services().build_settings().get("store.scheme"));
   engine->services().set_dev_mode(options.dev);
   engine->set_physics(make_physics_world());
-  engine->set_scene_source(scene_directory_source(asset_dir() / "scenes"));
+  // Every scene starts at the stored volume.
+  engine->set_scene_source(with_stored_volume(scene_directory_source(asset_dir() / "scenes")));
   install_pointer_input(*engine);  // mouse and touches on the canvases, headless and in the window
   return engine;
 }

@@ -23,8 +23,11 @@ void MainUtility::on_create() {
     if (auto* cam = n->get<Camera>()) cam->aspect = kAspect;
   // 3. Defaults once.
   if (engine().store().get("FirstRun") != 3) write_first_run_defaults();
-  // The stored quality (0 when absent, as the panel shows it) is the engine's from the start.
+  // The stored quality (0 when absent, as the panel shows it) and the stored volume are the
+  // engine's from the start (every scene start applies the volume too); the slider shows it.
   engine().services().set_quality_level(engine().store().get("Quality"));
+  apply_stored_volume(engine().store());
+  degis();
 }
 
 void MainUtility::write_first_run_defaults() {
@@ -83,8 +86,9 @@ void MainUtility::low() {
 }
 
 void MainUtility::degis() {
+  // The slider shows the game's stored volume (the music keeps its own level under it).
   if (UiSlider* slider = ayar.get())
-    if (SoundSource* music = muzik.get()) slider->set_value(music->volume);
+    slider->set_value_without_notify(stored_volume(engine().store()));
 }
 
 void MainUtility::Exit() {

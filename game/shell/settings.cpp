@@ -1,5 +1,8 @@
 #include "game/shell/settings.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/routine/routine.h"
 #include "engine/scene/engine.h"
 #include "engine/store/save_store.h"
@@ -99,12 +102,35 @@ void SettingsLoader::describe(TypeBuilder<SettingsLoader>& t) {
       .field("mainCamera", &SettingsLoader::mainCamera);
 }
 
+float stored_volume(const SaveStore& store) {
+  if (!store.has(kVolumeKey)) return 1;
+  return static_cast<float>(std::clamp(store.get(kVolumeKey), 0, 100)) / 100;
+}
+
+void store_volume(SaveStore& store, float volume) {
+  const float v = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+  store.set(kVolumeKey, static_cast<int>(std::lround(v * 100)));
+  audio_listener().volume = v;
+}
+
+void apply_stored_volume(const SaveStore& store) {
+  audio_listener().volume = stored_volume(store);
+}
+
+Engine::SceneSource with_stored_volume(Engine::SceneSource source) {
+  return [source = std::move(source)](Engine& engine, std::string_view name) {
+    std::unique_ptr<Scene> scene = source(engine, name);
+    if (scene) apply_stored_volume(engine.store());
+    return scene;
+  };
+}
+
 void ayar::on_frame() {
   if (SoundSource* s = AudioSrc.get()) s->volume = AudioVolume;
 }
 
 void ayar::SetVolume(float vol) {
-  AudioVolume = vol;
+  store_volume(engine().store(), vol);
 }
 
 void ayar::describe(TypeBuilder<ayar>& t) {

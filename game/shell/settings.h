@@ -2,12 +2,20 @@
 // The settings panel and its helpers. `Settings` shows the stored choices when it starts and
 // stores every change: the three toggles at the end of the frame in which they changed (after
 // all of that frame's input), the two lists at once. `SettingsLoader` carries a scene's ambient
-// sound and starts or stops it by the stored choice when the scene starts. `ayar` drives a
-// source's volume from a slider; `kameraacisi` and `kameravinc` set the follow camera.
+// sound and starts or stops it by the stored choice when the scene starts. `ayar` keeps a
+// source (the menu music) at its level and takes the game's volume from the settings slider;
+// `kameraacisi` and `kameravinc` set the follow camera.
+//
+// The game's volume is stored like the other settings, under "Volume" in hundredths (0 to 100;
+// absent: full volume), and applied to the mixer (the listener's volume) whenever it changes and
+// at every scene start, so that it survives a restart.
+#include <cstdint>
+
 #include "engine/audio/audio.h"
 #include "engine/render/follow_camera.h"
 #include "engine/render/render.h"
 #include "engine/scene/component.h"
+#include "engine/scene/engine.h"
 #include "engine/serial/registry.h"
 #include "engine/ui/ui.h"
 
@@ -44,17 +52,30 @@ class SettingsLoader : public Component {
   static void describe(TypeBuilder<SettingsLoader>& t);
 };
 
+class SaveStore;
+
+inline constexpr const char* kVolumeKey = "Volume";
+// The stored volume, 0 to 1 (1 when absent; a stored value outside 0..100 is held to it).
+float stored_volume(const SaveStore& store);
+// Stores `volume` (held to 0..1) under "Volume" and applies it to the mixer.
+void store_volume(SaveStore& store, float volume);
+// Applies the stored volume to the mixer.
+void apply_stored_volume(const SaveStore& store);
+// A scene source that applies the stored volume to every scene it builds.
+Engine::SceneSource with_stored_volume(Engine::SceneSource source);
+
 class ayar : public Component {
  public:
-  Ref<SoundSource> AudioSrc;  // the source whose volume is driven
+  Ref<SoundSource> AudioSrc;  // the source held at AudioVolume (the menu music)
 
   void on_frame() override;
+  // The settings slider: the game's volume, 0 to 1, stored and applied at once.
   void SetVolume(float vol);
 
   static void describe(TypeBuilder<ayar>& t);
 
  private:
-  float AudioVolume = 1;  // 0 to 1
+  float AudioVolume = 1;  // AudioSrc's own level, 0 to 1
 };
 
 class kameraacisi : public Component {

@@ -74,7 +74,10 @@ TEST(Giris, DemoOnAFreshStoreThenASecondRun) {
     EXPECT_EQ(run.engine().store().get("Quality"), 1);
     EXPECT_EQ(run.engine().services().quality_level(), 1);
     run.until(4.1);
-    EXPECT_FLOAT_EQ(run.get<SoundSource>("Music").volume, 0.4f);
+    // The game's volume: stored and on the mixer; the music keeps its own level under it.
+    EXPECT_EQ(run.engine().store().get("Volume"), 40);
+    EXPECT_FLOAT_EQ(audio_listener().volume, 0.4f);
+    EXPECT_FLOAT_EQ(run.get<SoundSource>("Music").volume, 0.35f);
     run.until(4.6);
     EXPECT_FALSE(run.node("Canvas/SettingsPanel").active_self());
     run.until(5.1);
@@ -90,9 +93,13 @@ TEST(Giris, DemoOnAFreshStoreThenASecondRun) {
     run.engine().store().set("TruckID", 1);
   }
   {
+    audio_listener().volume = 1;  // as a new process starts
     MenuRun run(dir.path(), "0.5 button Canvas/Play click\n");
     run.until(0.1);
     EXPECT_EQ(run.get<UiText>("Canvas/MoneyLabel").text, "950 $");  // no default rewritten
+    // The volume set in the first run is the game's again, and the slider shows it.
+    EXPECT_FLOAT_EQ(audio_listener().volume, 0.4f);
+    EXPECT_FLOAT_EQ(run.get<UiSlider>("Canvas/SettingsPanel/Volume").value(), 0.4f);
     EXPECT_EQ(run.engine().services().quality_level(), 1);
     run.until(0.6);
     EXPECT_EQ(run.engine().active_scene_name(), "insaat 1");

@@ -76,7 +76,12 @@ TEST(MainUtility, ButtonOperations) {
   r.shell->med();
   EXPECT_EQ(r.engine->services().quality_level(), 1);
 
-  r.music->volume = 0.5f;
+  // degis shows the stored volume on the slider (full when none is stored), without storing.
+  r.shell->degis();
+  EXPECT_FLOAT_EQ(r.slider->value(), 1.0f);
+  EXPECT_FALSE(r.engine->store().has("Volume"));
+  r.music->volume = 0.3f;
+  r.store("Volume", 50);
   r.shell->degis();
   EXPECT_FLOAT_EQ(r.slider->value(), 0.5f);
 

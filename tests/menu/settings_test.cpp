@@ -162,7 +162,7 @@ TEST(Settings, AToggleChangedDuringAFrameIsStoredAsThatFrameLeftIt) {
   }
 }
 
-TEST(Settings, VolumeSliderDrivesTheSourceEveryFrame) {
+TEST(Settings, TheSourceKeepsItsLevelAndTheSliderSetsTheStoredVolume) {
   MenuRig r;
   Node* n = r.node("Music");
   auto* source = n->add<SoundSource>();
@@ -170,11 +170,50 @@ TEST(Settings, VolumeSliderDrivesTheSourceEveryFrame) {
   a->AudioSrc = source;
   source->volume = 0.3f;
   r.frame();
-  EXPECT_FLOAT_EQ(source->volume, 1.0f);  // the default volume, applied every frame
-  a->SetVolume(0.25f);
-  EXPECT_FLOAT_EQ(source->volume, 1.0f);
-  r.frame();
-  EXPECT_FLOAT_EQ(source->volume, 0.25f);
+  EXPECT_FLOAT_EQ(source->volume, 1.0f);  // its own level, applied every frame
+  struct Case {
+    float slider;
+    int stored;
+    float applied;
+  };
+  for (const Case& c : std::vector<Case>{{0.2f, 20, 0.2f},
+                                         {0, 0, 0},
+                                         {1, 100, 1},
+                                         {0.357f, 36, 0.357f},
+                                         {1.5f, 100, 1},
+                                         {-0.2f, 0, 0}}) {
+    a->SetVolume(c.slider);
+    EXPECT_EQ(r.stored("Volume"), c.stored) << c.slider;
+    EXPECT_FLOAT_EQ(audio_listener().volume, c.applied) << c.slider;
+    r.frame();
+    EXPECT_FLOAT_EQ(source->volume, 1.0f) << "the music stays at its level";
+  }
+  audio_listener().volume = 1;
+}
+
+TEST(Settings, EveryScenesStartAppliesTheStoredVolume) {
+  struct Case {
+    int stored;  // -1: absent
+    float applied;
+  };
+  for (const Case& c : std::vector<Case>{{-1, 1}, {20, 0.2f}, {0, 0}, {150, 1}, {-5, 0}}) {
+    MenuRig r;
+    if (c.stored != -1) r.store("Volume", c.stored);
+    audio_listener().volume = 0.7f;
+    Engine::SceneSource source = with_stored_volume(
+        [](Engine&, std::string_view name) { return std::make_unique<Scene>(std::string(name)); });
+    EXPECT_NE(source(*r.engine, "next"), nullptr);
+    EXPECT_FLOAT_EQ(audio_listener().volume, c.applied) << c.stored;
+  }
+  // No scene built: nothing applied.
+  MenuRig r;
+  r.store("Volume", 10);
+  audio_listener().volume = 0.7f;
+  Engine::SceneSource none =
+      with_stored_volume([](Engine&, std::string_view) { return std::unique_ptr<Scene>(); });
+  EXPECT_EQ(none(*r.engine, "missing"), nullptr);
+  EXPECT_FLOAT_EQ(audio_listener().volume, 0.7f);
+  audio_listener().volume = 1;
 }
 
 TEST(FollowCamera, SitsBehindAndAboveTheTargetLookingDown) {
