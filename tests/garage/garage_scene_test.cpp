@@ -92,8 +92,10 @@ TEST(GarageScene, DemoThenASecondVisit) {
     EXPECT_EQ(run.stored("0Paint2"), 3);
     EXPECT_EQ(run.stored("Coins"), 50);
     EXPECT_EQ(run.get<VehiclePaint>("Truck").main_color(0), (Color{0.12f, 0.3f, 0.7f, 1}));
-    run.until(11.5);  // back in the menu
+    EXPECT_TRUE(run.engine().find_path("AdKit/Canvas/Banner")->active_self());
+    run.until(11.5);  // back in the menu, without the garage's banner
     EXPECT_EQ(run.engine().active_scene_name(), "giris");
+    EXPECT_FALSE(run.engine().find_path("AdKit/Canvas/Banner")->active_self());
   }
   {
     GarageRun run(dir.path(), "");
