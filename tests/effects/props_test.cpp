@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/alloc_counter.h"
 #include "engine/anim/anim.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
@@ -122,6 +123,24 @@ TEST(SkidMarks, ThePoolNeverGrowsAndGivesBackTheOldestMark) {
   }
   EXPECT_EQ(r.skids().size(), 3u);
   EXPECT_EQ(r.marks->mark_count(), 3u);
+}
+
+TEST(SkidMarks, SkidsUseTheWholePoolWithoutAllocating) {
+  // A large pool: showing every one of its marks, one skid after another, finds room for them
+  // in the renderer's lists, made at start.
+  std::string text = kSkidScene;
+  text.replace(text.find("\"poolSize\": 3"), 13, "\"poolSize\": 96");
+  EffectsRig r(text.c_str());
+  auto* marks = r.scene->find_path("Wheel")->get<SkidMarks>();
+  r.frame();
+  const bench::AllocationCount before = bench::allocations();
+  for (int i = 0; i < 96; ++i) {
+    marks->apply_slip(1, true);
+    r.frame();
+    marks->apply_slip(0, true);
+  }
+  EXPECT_EQ(bench::allocations() - before, 0u);
+  EXPECT_EQ(marks->mark_count(), 96u);
 }
 
 TEST(SkidMarks, AWheelSlidingSidewaysOnRoadGroundSkidsUntilItStops) {
