@@ -67,6 +67,7 @@ void play_level_1(const std::string& timeline_file) {
   EXPECT_TRUE(course.finished());
   EXPECT_TRUE(manager.finished());
   EXPECT_TRUE(run.node("Canvas/FinishPanel").active_self());
+  EXPECT_FALSE(run.node("Canvas/Helper").active_self());  // never over the finish panel
   EXPECT_GT(fast_frames, 30);
   EXPECT_GE(top_gear, 1);  // upshifted past 30 mph
   EXPECT_EQ(run.stored("TotalPassed"), 1);
