@@ -235,8 +235,19 @@ TEST_F(DriveTest, the_control_type_chooser_writes_the_store_and_switches_the_key
   }
   chooser->SetKeyboard(true);
   EXPECT_EQ(in->controllType, InputType::Keyboard);
+  EXPECT_EQ(engine_->store().get("DrivingKeyboard"), 3);  // kept for the next level
   chooser->SetKeyboard(false);
   EXPECT_EQ(in->controllType, InputType::Mobile);
+  EXPECT_EQ(engine_->store().get("DrivingKeyboard"), 0);
+  // The tick shows the device in use: a driving key ticks it, GAS clears it.
+  frames(1);
+  EXPECT_FALSE(toggle->is_on());
+  key("W", true);
+  frames(1);
+  EXPECT_TRUE(toggle->is_on());
+  in->Throttle();
+  frames(1);
+  EXPECT_FALSE(toggle->is_on());
 }
 
 }  // namespace

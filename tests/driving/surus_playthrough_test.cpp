@@ -132,6 +132,21 @@ TEST(Surus, the_help_text_stays_until_the_truck_moves_and_never_covers_the_pause
   run.frame();
   EXPECT_TRUE(run.node("Canvas/PausePanel").active_self());
   EXPECT_FALSE(run.node("Canvas/Helper").active_self());
+  // Nor the finish or fail panel, even of a truck that never moved.
+  for (bool win : {true, false}) {
+    SurusRun again;
+    for (int i = 0; i < 30; ++i) again.frame();
+    ASSERT_TRUE(again.node("Canvas/Helper").active_self());
+    auto& manager = again.get<LevelManager>("Manager#LevelManager");
+    if (win) {
+      manager.Finish();
+    } else {
+      manager.Fail();
+    }
+    again.frame();
+    EXPECT_TRUE(again.node(win ? "Canvas/FinishPanel" : "Canvas/FailPanel").active_self());
+    EXPECT_FALSE(again.node("Canvas/Helper").active_self()) << win;
+  }
 }
 
 TEST(Surus, the_trailer_bay_holds_its_camera_while_the_truck_is_inside) {
