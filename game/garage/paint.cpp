@@ -70,13 +70,29 @@ void VehiclePaint::describe(TypeBuilder<VehiclePaint>& t) {
       .field("carID", &C::carID);
 }
 
+void ColorPicker::on_start() {
+  show_owned();
+}
+
+void ColorPicker::show_owned() {
+  if (owned.empty()) return;
+  const SaveStore& store = engine().store();
+  const int car = store.get("TruckID");
+  const int worn = store.get(color_key(car));
+  for (std::size_t i = 0; i < owned.size(); ++i)
+    if (Node* mark = owned[i].get()) {
+      const int c = static_cast<int>(i);
+      mark->set_active(c == worn || store.get(owned_color_key(car, c)) == kOwned);
+    }
+}
+
 void ColorPicker::SetColor(int id) {
   if (id < 0 || static_cast<std::size_t>(id) >= Colors.size()) return;
   SaveStore& store = engine().store();
   const int car = store.get("TruckID");
   // A colour not yet owned is bought first; the colour worn counts as owned.
-  const std::string owned = owned_color_key(car, id);
-  if (store.get(owned) != kOwned && store.get(color_key(car)) != id) {
+  const std::string key = owned_color_key(car, id);
+  if (store.get(key) != kOwned && store.get(color_key(car)) != id) {
     T_Money* m = money ? money.get() : T_Money::instance.get();
     if (!m) {
       log().warning("ColorPicker: no money component in the scene; colour " + std::to_string(id) +
@@ -93,11 +109,16 @@ void ColorPicker::SetColor(int id) {
       return;
     }
     m->boya();
-    store.set(owned, kOwned);
+    store.set(key, kOwned);
     m->PlayAudio(0);
   }
+  // The colour worn so far stays the vehicle's: free to choose again.
+  const int worn = store.get(color_key(car));
+  if (worn != id && store.get(owned_color_key(car, worn)) != kOwned)
+    store.set(owned_color_key(car, worn), kOwned);
   // 1.
   store.set(color_key(car), id);
+  show_owned();
   // 2. Each material of the player's VehiclePaint, looked up again for each.
   for (int i = 0; i < VehiclePaint::kSlots; ++i) {
     Node* player = engine().find_tag("Player");
@@ -111,6 +132,7 @@ void ColorPicker::describe(TypeBuilder<ColorPicker>& t) {
   t.field("Colors", &ColorPicker::Colors)
       .field("money", &ColorPicker::money)
       .field("refusalText", &ColorPicker::refusalText)
+      .field("ownedMarks", &ColorPicker::owned)
       .op("SetColor", &ColorPicker::SetColor);
 }
 

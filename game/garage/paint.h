@@ -7,7 +7,8 @@
 //
 // A colour is bought once per vehicle: the first choice of a colour takes the paint cost through
 // the money component (`boya`, 50 $) and stores it as owned (car id + "Paint" + colour index = 3);
-// an owned colour, and the colour the vehicle wears, is free to choose again. With too little
+// an owned colour, and the colour the vehicle wears (which becomes owned when another is chosen),
+// is free to choose again. With too little
 // money nothing changes: the error sound plays and the offer window says what was short.
 #include <string>
 #include <vector>
@@ -47,14 +48,22 @@ class ColorPicker : public Component {
   std::vector<Color> Colors;  // the palette; element i is colour index i
   Ref<T_Money> money;         // pays; empty: T_Money::instance
   Ref<UiText> refusalText;    // the offer window's line that says what was short; may be absent
+  // One mark per colour (registered as "ownedMarks"): shown for the colours the chosen vehicle
+  // owns or wears, so the player sees which are free. May be empty.
+  std::vector<Ref<Node>> owned;
 
   static constexpr int kPaintCost = 50;  // what `boya` takes
+
+  void on_start() override;  // shows the owned marks
 
   // Sells (once), stores colour index id for the chosen vehicle and paints it; an id outside the
   // palette is ignored (nothing stored, nothing painted).
   void SetColor(int id);
 
   static void describe(TypeBuilder<ColorPicker>& t);
+
+ private:
+  void show_owned();
 };
 
 // "TruckColor" + car id.

@@ -302,13 +302,29 @@ TEST(Paint, ANewColourIsSoldOnceAndRefusedWhenMoneyIsShort) {
     }
   }
   // Bought once, the colour is free from then on: 100 $ pays for colour 2 and then 1, once each.
+  // The first colour, worn until then, stays free; the marks show the colours owned.
   PaintRig r(0, 0, 100);
+  std::vector<Node*> marks;
+  for (int i = 0; i < 5; ++i) {
+    marks.push_back(r.node(("Owned" + std::to_string(i)).c_str()));
+    r.picker->owned.emplace_back(marks.back());
+  }
+  auto shown = [&] {
+    std::vector<bool> out;
+    for (Node* m : marks) out.push_back(m->active_self());
+    return out;
+  };
   r.picker->SetColor(2);
+  EXPECT_EQ(shown(), (std::vector<bool>{true, false, true, false, false}));
   r.picker->SetColor(1);
   r.picker->SetColor(2);
   r.picker->SetColor(1);
+  r.picker->SetColor(0);
   EXPECT_EQ(r.stored("Coins"), 0);
-  EXPECT_EQ(r.stored("TruckColor0"), 1);
+  EXPECT_EQ(r.stored("TruckColor0"), 0);
+  EXPECT_EQ(shown(), (std::vector<bool>{true, true, true, false, false}));
+  r.picker->SetColor(3);  // no money left: refused, nothing more owned
+  EXPECT_EQ(shown(), (std::vector<bool>{true, true, true, false, false}));
 }
 
 TEST(Paint, TheVehicleIsPaintedFromTheStoreWhenItStarts) {

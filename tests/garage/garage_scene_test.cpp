@@ -91,6 +91,9 @@ TEST(GarageScene, DemoThenASecondVisit) {
     EXPECT_EQ(run.stored("TruckColor0"), 2);
     EXPECT_EQ(run.stored("0Paint2"), 3);
     EXPECT_EQ(run.stored("Coins"), 50);
+    EXPECT_TRUE(run.active("Canvas/PaintPanel/Owned2"));
+    EXPECT_TRUE(run.active("Canvas/PaintPanel/Owned0"));  // the first colour stays free
+    EXPECT_FALSE(run.active("Canvas/PaintPanel/Owned1"));
     EXPECT_EQ(run.get<VehiclePaint>("Truck").main_color(0), (Color{0.12f, 0.3f, 0.7f, 1}));
     EXPECT_TRUE(run.engine().find_path("AdKit/Canvas/Banner")->active_self());
     run.until(11.5);  // back in the menu, without the garage's banner
