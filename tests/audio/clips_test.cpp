@@ -1,0 +1,84 @@
+// The synthesised clips, listened to one at a time.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/audio/audio.h"
+#include "tests/audio/listening.h"
+
+namespace gw {
+namespace {
+
+using test::level;
+using test::phone_band;
+
+struct ClipCase {
+  const char* name;
+  ClipKind kind;
+  bool loops;
+  double band_share;  // least share of the clip's energy in 500-4000 Hz, dB below the whole
+};
+
+// Every cue is heard on a phone: most of its energy lies in 500-4000 Hz (the engine keeps some
+// thump below it, so its share is a little smaller).
+constexpr ClipCase kClips[] = {
+    {"engine", ClipKind::EngineLoop, true, -3},
+    {"engine_start", ClipKind::EngineStart, false, -3},
+    {"engine_stop", ClipKind::EngineStop, false, -3},
+    {"hydraulic", ClipKind::Hydraulic, true, -2},
+    {"door", ClipKind::Door, false, -4},
+    {"horn", ClipKind::Horn, true, -2},
+    {"air_brake", ClipKind::AirBrake, false, -3},
+    {"click", ClipKind::Click, false, -3},
+    {"beep", ClipKind::Beep, true, -2},
+    {"signal", ClipKind::Signal, true, -2},
+    {"winch", ClipKind::Winch, true, -2},
+    {"connect", ClipKind::Connect, false, -2},
+    {"release", ClipKind::Release, false, -2},
+    {"warning", ClipKind::Warning, false, -2},
+    {"complete", ClipKind::Complete, false, -2},
+};
+
+TEST(Clips, EveryCueCarriesItsEnergyInThePhoneBandAndLoopsJoinWithoutAClick) {
+  for (const ClipCase& c : kClips) {
+    SCOPED_TRACE(c.name);
+    ClipRef clip = clip_named(c.name);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->kind, c.kind);
+    synthesise(*clip);
+    const std::vector<float>& s = clip->samples;
+    ASSERT_EQ(s.size(), static_cast<std::size_t>(clip->length * kClipRate));
+    const double whole = level(s, 0, clip->length);
+    // A loop is heard many times over: listen to it twice round, so that the filter has settled.
+    std::vector<float> heard(s);
+    if (c.loops) heard.insert(heard.end(), s.begin(), s.end());
+    const std::vector<float> band = phone_band(heard);
+    const double from = c.loops ? clip->length : 0;
+    const double in_band = level(band, from, from + clip->length);
+    RecordProperty(c.name, std::to_string(in_band - whole));
+    EXPECT_GT(whole, -30) << "audible at all";
+    EXPECT_GE(in_band - whole, c.band_share);
+    EXPECT_NEAR(clip->peak, 0.9, 1e-3);
+    float largest_step = 0;
+    for (std::size_t i = 1; i < s.size(); ++i)
+      largest_step = std::max(largest_step, std::abs(s[i] - s[i - 1]));
+    if (c.loops) {
+      EXPECT_LE(std::abs(s.front() - s.back()), largest_step) << "the end runs on into the start";
+    } else {
+      EXPECT_LT(std::abs(s.front()), 0.01f) << "starts from silence";
+      EXPECT_LT(std::abs(s.back()), 0.01f) << "ends in silence";
+    }
+  }
+}
+
+TEST(Clips, AnUnknownNameIsSilence) {
+  ClipRef clip = clip_named("rustle");
+  synthesise(*clip);
+  EXPECT_EQ(clip->kind, ClipKind::Silence);
+  for (float x : clip->samples) ASSERT_EQ(x, 0.0f);
+  EXPECT_EQ(clip_named(""), nullptr);
+}
+
+}  // namespace
+}  // namespace gw
