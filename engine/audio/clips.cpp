@@ -147,7 +147,7 @@ void engine_pulses(const std::vector<float>& rate_hz, const std::vector<float>& 
     const float jitter = 0.8f + 0.4f * Noise::hash(pulse);
     // A sharp burst of a few milliseconds: the combustion's rasp.
     excite[i] =
-        level[i] * jitter * std::exp(-since / 0.003f) * (noise.next() + (since == 0 ? 4 : 0));
+        level[i] * jitter * std::exp(-since / 0.007f) * (noise.next() + (since == 0 ? 1.5f : 0));
     since += 1 / kRate;
   }
   filter_into(excite, BandPass(95, 1.5f), 0.5f, loop, out);         // the block's thump
@@ -297,7 +297,7 @@ void winch(const Recipe& r, std::vector<float>& out) {
       saw += std::sin(kTwoPi * f * static_cast<float>(k) * t) / static_cast<float>(k);
     buzz[i] = saw;
     const float in = std::fmod(t, 1 / teeth);
-    out[i] = 0.5f * partial(in, 0, 2800, 0.002f);  // a gear tooth
+    out[i] = 0.15f * partial(in, 0, 2800, 0.003f);  // a gear tooth
   }
   // The drum's housing rings around 1 kHz; the buzz's fundamental hardly passes.
   filter_into(buzz, BandPass(1000, 2), 1.0f, true, out);

@@ -56,7 +56,8 @@ TEST(Clips, EveryCueCarriesItsEnergyInThePhoneBandAndLoopsJoinWithoutAClick) {
     const std::vector<float> band = phone_band(heard);
     const double from = c.loops ? clip->length : 0;
     const double in_band = level(band, from, from + clip->length);
-    RecordProperty(c.name, std::to_string(in_band - whole));
+    RecordProperty(c.name,
+                   std::to_string(whole) + " dBFS, band " + std::to_string(in_band - whole));
     EXPECT_GT(whole, -30) << "audible at all";
     EXPECT_GE(in_band - whole, c.band_share);
     EXPECT_NEAR(clip->peak, 0.9, 1e-3);
