@@ -22,7 +22,7 @@
 namespace gw {
 
 // The whole mix's gain: the headroom times the volume setting (kept in 0..1).
-inline constexpr float kMixHeadroom = 0.45f;
+inline constexpr float kMixHeadroom = 0.3f;
 float mix_gain(float volume_setting);
 // A source's gain for its clip (scale 1) or a one-shot (the one-shot's scale): 0 when muted.
 float source_gain(const SoundSource& source, float scale);

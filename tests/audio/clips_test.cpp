@@ -18,26 +18,27 @@ struct ClipCase {
   ClipKind kind;
   bool loops;
   double band_share;  // least share of the clip's energy in 500-4000 Hz, dB below the whole
+  float peak;         // largest |sample|: the short knocks are made quieter at their peak
 };
 
 // Every cue is heard on a phone: most of its energy lies in 500-4000 Hz (the engine keeps some
 // thump below it, so its share is a little smaller).
 constexpr ClipCase kClips[] = {
-    {"engine", ClipKind::EngineLoop, true, -3},
-    {"engine_start", ClipKind::EngineStart, false, -3},
-    {"engine_stop", ClipKind::EngineStop, false, -3},
-    {"hydraulic", ClipKind::Hydraulic, true, -2},
-    {"door", ClipKind::Door, false, -4},
-    {"horn", ClipKind::Horn, true, -2},
-    {"air_brake", ClipKind::AirBrake, false, -3},
-    {"click", ClipKind::Click, false, -3},
-    {"beep", ClipKind::Beep, true, -2},
-    {"signal", ClipKind::Signal, true, -2},
-    {"winch", ClipKind::Winch, true, -2},
-    {"connect", ClipKind::Connect, false, -2},
-    {"release", ClipKind::Release, false, -2},
-    {"warning", ClipKind::Warning, false, -2},
-    {"complete", ClipKind::Complete, false, -2},
+    {"engine", ClipKind::EngineLoop, true, -3, 0.9f},
+    {"engine_start", ClipKind::EngineStart, false, -3, 0.9f},
+    {"engine_stop", ClipKind::EngineStop, false, -3, 0.9f},
+    {"hydraulic", ClipKind::Hydraulic, true, -2, 0.9f},
+    {"door", ClipKind::Door, false, -4, 0.9f},
+    {"horn", ClipKind::Horn, true, -2, 0.9f},
+    {"air_brake", ClipKind::AirBrake, false, -3, 0.9f},
+    {"click", ClipKind::Click, false, -3, 0.6f},
+    {"beep", ClipKind::Beep, true, -2, 0.9f},
+    {"signal", ClipKind::Signal, true, -2, 0.9f},
+    {"winch", ClipKind::Winch, true, -2, 0.9f},
+    {"connect", ClipKind::Connect, false, -2, 0.6f},
+    {"release", ClipKind::Release, false, -2, 0.6f},
+    {"warning", ClipKind::Warning, false, -2, 0.9f},
+    {"complete", ClipKind::Complete, false, -2, 0.9f},
 };
 
 TEST(Clips, EveryCueCarriesItsEnergyInThePhoneBandAndLoopsJoinWithoutAClick) {
@@ -60,7 +61,7 @@ TEST(Clips, EveryCueCarriesItsEnergyInThePhoneBandAndLoopsJoinWithoutAClick) {
                    std::to_string(whole) + " dBFS, band " + std::to_string(in_band - whole));
     EXPECT_GT(whole, -30) << "audible at all";
     EXPECT_GE(in_band - whole, c.band_share);
-    EXPECT_NEAR(clip->peak, 0.9, 1e-3);
+    EXPECT_NEAR(clip->peak, c.peak, 1e-3);
     float largest_step = 0;
     for (std::size_t i = 1; i < s.size(); ++i)
       largest_step = std::max(largest_step, std::abs(s[i] - s[i - 1]));
