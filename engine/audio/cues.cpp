@@ -45,7 +45,7 @@ void MotionSound::on_after_frame() {
   }
   SoundSource* s = source_.get();
   if (!s) return;
-  const float dt = Engine::current().time().delta_time;
+  const float dt = engine().time().delta_time;
   const float step = fade > 0 ? dt / fade : 1.0f;
   envelope_ = std::clamp(envelope_ + (moving_ ? step : -step), 0.0f, 1.0f);
   s->volume = std::clamp(level, 0.0f, 1.0f) * envelope_;

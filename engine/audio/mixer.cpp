@@ -17,6 +17,9 @@ OfflineMixer::OfflineMixer(Sink sink, std::size_t max_block)
     : sink_(std::move(sink)), block_(std::max<std::size_t>(1, max_block), 0.0f) {}
 
 void OfflineMixer::update(Engine&, float dt) {
+  // The next sample lies `owed_` samples before the game time of this frame's start: the
+  // sources are read that far back, so that the samples run on evenly from frame to frame.
+  const double lead = owed_;
   owed_ += static_cast<double>(dt) * kClipRate;
   auto count = static_cast<std::size_t>(owed_);
   owed_ -= static_cast<double>(count);
@@ -25,7 +28,8 @@ void OfflineMixer::update(Engine&, float dt) {
   while (done < count) {
     const std::size_t n = std::min(count - done, block_.size());
     std::fill_n(block_.begin(), n, 0.0f);
-    if (!paused) render(done, n);  // paused: silence, and nothing advances
+    if (!paused)
+      render(static_cast<double>(done) - lead, n);  // paused: silence, and nothing advances
     if (sink_) sink_(std::span<const float>(block_.data(), n));
     written_ += static_cast<long long>(n);
     done += n;
@@ -34,10 +38,10 @@ void OfflineMixer::update(Engine&, float dt) {
   for (SoundSource* s : SoundSource::all()) s->advance(dt);
 }
 
-void OfflineMixer::render(std::size_t done, std::size_t count) {
-  // The sources' playback times are those at the start of the frame; a block after the first of
-  // a long frame starts `done` samples further on.
-  const float later = static_cast<float>(done) / kClipRate;
+void OfflineMixer::render(double from, std::size_t count) {
+  // The sources' playback times are those at the start of the frame; this block starts `from`
+  // samples after it (a block after the first of a long frame further on).
+  const auto later = static_cast<float>(from / kClipRate);
   const float master = mix_gain(audio_listener().volume);
   if (master <= 0) return;
   for (const SoundSource* s : SoundSource::all()) {
@@ -62,6 +66,10 @@ void OfflineMixer::add_voice(const SoundClip& clip, float time, float rate, bool
   double at = static_cast<double>(time) * kClipRate;  // position in the clip, in samples
   const double step = rate;
   for (std::size_t i = 0; i < count; ++i, at += step) {
+    if (at < 0) {  // before the clip's start (a fraction of a sample)
+      if (!loop) continue;
+      at += size;
+    }
     if (at >= size) {
       if (!loop) return;
       at = std::fmod(at, size);

@@ -42,7 +42,7 @@ class OfflineMixer final : public AudioBackend {
   long long samples_written() const { return written_; }
 
  private:
-  void render(std::size_t done, std::size_t count);
+  void render(double from, std::size_t count);
   void add_voice(const SoundClip& clip, float time, float rate, bool loop, float gain,
                  std::size_t count);
 

@@ -133,25 +133,40 @@ TEST(Headroom, WarningsAndHydraulicsAreAtLeastAsLoudAsTheEngineInThePhoneBand) {
         "SiteSounds#SoundCue"}},
       {"surus", "Truck#SoundSource", 1.8f, {"Truck/Sounds/Beeper#SoundSource"}},
   };
+  struct Heard {
+    std::string what;
+    ClipRef clip;
+    float volume;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
-    Loaded run(c.scene);
-    Engine& e = run.engine();
-    const auto& engine = test::component_at<SoundSource>(e, c.engine);
-    const double motor = band_level_alone(engine.clip, engine.volume, c.top_pitch);
-    for (const char* path : c.cues) {
-      SCOPED_TRACE(path);
-      double cue = 0;
-      if (auto* cue_sound = dynamic_cast<SoundCue*>(find_component_path(e, path))) {
-        cue = band_level_alone(cue_sound->clip, cue_sound->volume, 1);
-      } else {
-        const auto& s = test::component_at<SoundSource>(e, path);
-        const MotionSound* m = s.node().get<MotionSound>();
-        cue = band_level_alone(s.clip, m ? m->level : s.volume, 1);
+    // What the scene's sources play, read first: the scene's own sources would sound in the
+    // listening below (all engines' sources are one list).
+    Heard motor;
+    std::vector<Heard> cues;
+    {
+      Loaded run(c.scene);
+      Engine& e = run.engine();
+      const auto& engine = test::component_at<SoundSource>(e, c.engine);
+      motor = {c.engine, engine.clip, engine.volume};
+      for (const char* path : c.cues) {
+        if (auto* cue = dynamic_cast<SoundCue*>(find_component_path(e, path))) {
+          const auto* source = cue->node().get<SoundSource>();
+          cues.push_back({path, cue->clip, cue->volume * (source ? source->volume : 0)});
+        } else {
+          const auto& s = test::component_at<SoundSource>(e, path);
+          const MotionSound* m = s.node().get<MotionSound>();
+          cues.push_back({path, s.clip, m ? m->level : s.volume});
+        }
       }
-      RecordProperty(std::string(c.scene) + " " + path + " over the engine",
-                     std::to_string(cue - motor));
-      EXPECT_GE(cue, motor);
+    }
+    const double engine_band = band_level_alone(motor.clip, motor.volume, c.top_pitch);
+    for (const Heard& h : cues) {
+      SCOPED_TRACE(h.what);
+      const double cue = band_level_alone(h.clip, h.volume, 1);
+      RecordProperty(std::string(c.scene) + " " + h.what + " over the engine",
+                     std::to_string(cue - engine_band));
+      EXPECT_GE(cue, engine_band);
     }
   }
 }
