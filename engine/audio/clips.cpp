@@ -45,8 +45,8 @@ constexpr Recipe kRecipes[] = {
     {"beep", ClipKind::Beep, 1.0f, 1100, 1, 0.9f},
     {"signal", ClipKind::Signal, 0.8f, 2200, 2.5f, 0.9f},
     {"winch", ClipKind::Winch, 1.0f, 180, 20, 0.9f},
-    {"connect", ClipKind::Connect, 0.4f, 1050, 0, 0.6f},
-    {"release", ClipKind::Release, 0.45f, 780, 0, 0.6f},
+    {"connect", ClipKind::Connect, 0.6f, 1050, 0, 0.7f},
+    {"release", ClipKind::Release, 0.5f, 780, 0, 0.8f},
     {"warning", ClipKind::Warning, 0.6f, 950, 6.67f, 0.9f},
     {"complete", ClipKind::Complete, 1.3f, 523.25f, 8, 0.9f},
 };
@@ -310,7 +310,7 @@ void clank(const float (&hz)[4], const float (&tau)[4], float t, float& s) {
 void connect(const Recipe& r, std::vector<float>& out) {
   Noise noise;
   const float hz[4] = {r.tone, r.tone * 1.55f, r.tone * 2.27f, r.tone * 3.0f};
-  const float tau[4] = {0.12f, 0.09f, 0.07f, 0.05f};
+  const float tau[4] = {0.3f, 0.22f, 0.15f, 0.1f};
   for (std::size_t i = 0; i < out.size(); ++i) {
     const float t = seconds(i);
     float s = 0.4f * noise.next() * std::exp(-t / 0.002f);
@@ -324,7 +324,7 @@ void release(const Recipe& r, std::vector<float>& out) {
   Noise noise;
   std::vector<float> slack(out.size());
   const float hz[4] = {r.tone, r.tone * 1.59f, r.tone * 2.44f, r.tone * 3.3f};
-  const float tau[4] = {0.1f, 0.07f, 0.05f, 0.04f};
+  const float tau[4] = {0.22f, 0.15f, 0.1f, 0.07f};
   for (std::size_t i = 0; i < out.size(); ++i) {
     const float t = seconds(i);
     float s = 0.3f * noise.next() * std::exp(-t / 0.002f);

@@ -35,8 +35,8 @@ constexpr ClipCase kClips[] = {
     {"beep", ClipKind::Beep, true, -2, 0.9f},
     {"signal", ClipKind::Signal, true, -2, 0.9f},
     {"winch", ClipKind::Winch, true, -2, 0.9f},
-    {"connect", ClipKind::Connect, false, -2, 0.6f},
-    {"release", ClipKind::Release, false, -2, 0.6f},
+    {"connect", ClipKind::Connect, false, -2, 0.7f},
+    {"release", ClipKind::Release, false, -2, 0.8f},
     {"warning", ClipKind::Warning, false, -2, 0.9f},
     {"complete", ClipKind::Complete, false, -2, 0.9f},
 };

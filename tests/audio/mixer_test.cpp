@@ -79,7 +79,7 @@ TEST(OfflineMixer, RendersEachSourceAtItsVolumeAndPitchScaledByTheVolumeSetting)
 
 TEST(OfflineMixer, OneShotsAddToTheClipAndEndAndAClipNotLoopedStops) {
   Mixing m;
-  SoundSource* s = m.source("connect");  // 0.4 s
+  SoundSource* s = m.source("connect");
   s->play();
   s->play_one_shot(clip_named("click"), 0.5f);  // 0.03 s
   for (int i = 0; i < 60; ++i) m.engine.frame(1.0f / 60);
@@ -92,8 +92,8 @@ TEST(OfflineMixer, OneShotsAddToTheClipAndEndAndAClipNotLoopedStops) {
   const auto past_click = static_cast<std::size_t>(0.05 * kClipRate);
   EXPECT_NEAR(m.mix[past_click],
               kMixHeadroom * clip_at(connect, static_cast<double>(past_click) / kClipRate), 1e-3);
-  for (std::size_t i = static_cast<std::size_t>(0.4 * kClipRate) + 1; i < m.mix.size(); ++i)
-    ASSERT_EQ(m.mix[i], 0.0f) << "the connect clip ended at 0.4 s; sample " << i;
+  for (auto i = static_cast<std::size_t>(connect.length * kClipRate) + 1; i < m.mix.size(); ++i)
+    ASSERT_EQ(m.mix[i], 0.0f) << "the connect clip has ended; sample " << i;
   EXPECT_FALSE(s->playing());
 }
 

@@ -3,6 +3,7 @@
 // with the whole mix below -1 dBFS.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,26 +99,47 @@ const Session kSessions[] = {
       {"reversing beeper", 2.3, 2.9, 3.5, 5.9, 6.8, 7.9}}},
 };
 
+// Mixes a session and checks its events and its peak.
+void listen(const Session& session) {
+  MixRun run(session.scene, session.timeline, session.seconds);
+  ASSERT_GE(run.mix.size(), static_cast<std::size_t>((session.seconds - 0.1) * kClipRate));
+  const double peak = test::peak_dbfs(run.mix);
+  EXPECT_LE(peak, -1.0);
+  ::testing::Test::RecordProperty(std::string(session.scene) + " peak", std::to_string(peak));
+  for (const Event& e : session.events) {
+    SCOPED_TRACE(e.cue);
+    const double before = level(run.band, e.before_from, e.before_to);
+    const double during = level(run.band, e.from, e.to);
+    const double after = level(run.band, e.after_from, e.after_to);
+    ::testing::Test::RecordProperty(
+        std::string(session.scene) + " " + e.cue,
+        std::to_string(before) + " / " + std::to_string(during) + " / " + std::to_string(after));
+    EXPECT_GE(during - before, kRise) << before << " " << during << " " << after;
+    EXPECT_GE(during - after, kRise) << before << " " << during << " " << after;
+  }
+}
+
 TEST(SceneMix, EachCueRisesWhileItsEventHappensAndFallsAfterAndTheMixNeverClips) {
   for (const Session& session : kSessions) {
     SCOPED_TRACE(session.scene);
-    MixRun run(session.scene, session.timeline, session.seconds);
-    ASSERT_GE(run.mix.size(), static_cast<std::size_t>((session.seconds - 0.1) * kClipRate));
-    const double peak = test::peak_dbfs(run.mix);
-    EXPECT_LE(peak, -1.0);
-    RecordProperty(std::string(session.scene) + " peak", std::to_string(peak));
-    for (const Event& e : session.events) {
-      SCOPED_TRACE(e.cue);
-      const double before = level(run.band, e.before_from, e.before_to);
-      const double during = level(run.band, e.from, e.to);
-      const double after = level(run.band, e.after_from, e.after_to);
-      RecordProperty(
-          std::string(session.scene) + " " + e.cue,
-          std::to_string(before) + " / " + std::to_string(during) + " / " + std::to_string(after));
-      EXPECT_GE(during - before, kRise) << before << " " << during << " " << after;
-      EXPECT_GE(during - after, kRise) << before << " " << during << " " << after;
-    }
+    listen(session);
   }
+}
+
+TEST(SceneMix, ALoadClanksWhenItIsHookedOnAndWhenItIsLetGo) {
+  // The loads' demo up to the release on the trailer's bed, then nothing more.
+  std::string timeline;
+  std::istringstream demo(test::timeline_text("cargo-demo.txt"));
+  for (std::string line; std::getline(demo, line);) {
+    double t = 0;
+    if (std::istringstream(line) >> t && t > 36.0) break;
+    timeline += line + "\n";
+  }
+  listen({"insaat",
+          timeline.c_str(),
+          37.5,
+          {{"connect (E at 13.2 s)", 13.02, 13.18, 13.2, 13.45, 13.62, 13.98},
+           {"release (E at 36.0 s)", 35.3, 35.95, 36.0, 36.25, 36.6, 37.4}}});
 }
 
 }  // namespace
