@@ -43,7 +43,7 @@ constexpr Recipe kRecipes[] = {
     {"brake", ClipKind::AirBrake, 0.7f, 2200, 0, 0.9f},
     {"click", ClipKind::Click, 0.03f, 3000, 0, 0.6f},
     {"beep", ClipKind::Beep, 1.0f, 1100, 1, 0.9f},
-    {"signal", ClipKind::Signal, 0.8f, 2200, 2.5f, 0.9f},
+    {"signal", ClipKind::Signal, 0.8f, 2200, 1.25f, 0.9f},
     {"winch", ClipKind::Winch, 1.0f, 180, 20, 0.9f},
     {"connect", ClipKind::Connect, 0.6f, 1050, 0, 0.7f},
     {"release", ClipKind::Release, 0.5f, 780, 0, 0.8f},
@@ -119,6 +119,13 @@ float whole(float hz, float length) {
 
 float seconds(std::size_t i) {
   return static_cast<float>(i) / kRate;
+}
+
+// sin(2 pi hz t) at sample i, its phase reckoned in double: a loop's tones then end exactly where
+// they began, however many cycles they run.
+float cycle(float hz, std::size_t i) {
+  const double turns = static_cast<double>(hz) * static_cast<double>(i) / kClipRate;
+  return static_cast<float>(std::sin(6.283185307179586 * (turns - std::floor(turns))));
 }
 
 // A decaying partial: a sine of `hz` started at `start` seconds dying with time constant `tau`.
@@ -207,12 +214,10 @@ void hydraulic(const Recipe& r, std::vector<float>& out) {
   std::vector<float> hiss(out.size());
   Noise noise;
   for (std::size_t i = 0; i < out.size(); ++i) {
-    const float t = seconds(i);
     float whine = 0;
     constexpr float kHarmonics[] = {1, 0.6f, 0.45f, 0.3f, 0.2f};
-    for (int k = 0; k < 5; ++k)
-      whine += kHarmonics[k] * std::sin(kTwoPi * f * static_cast<float>(k + 1) * t);
-    out[i] = 0.5f * whine * (0.85f + 0.15f * std::sin(kTwoPi * ripple * t));  // piston ripple
+    for (int k = 0; k < 5; ++k) whine += kHarmonics[k] * cycle(f * static_cast<float>(k + 1), i);
+    out[i] = 0.5f * whine * (0.85f + 0.15f * cycle(ripple, i));  // piston ripple
     hiss[i] = noise.next();
   }
   filter_into(hiss, BandPass(2000, 2), 0.6f, true, out);  // oil through the valves
@@ -230,14 +235,13 @@ void door(const Recipe& r, std::vector<float>& out) {
 void horn(const Recipe& r, std::vector<float>& out) {
   const float low = whole(r.tone, r.length), high = whole(r.tone * 1.26f, r.length);
   for (std::size_t i = 0; i < out.size(); ++i) {
-    const float t = seconds(i);
     // A brassy spectrum: weak fundamentals (a phone cannot play them; the ear hears them from
     // the harmonics), strong harmonics up to 3 kHz: the blare of a horn.
     constexpr float kBrass[] = {0.3f, 1, 0.9f, 0.75f, 0.6f, 0.45f, 0.3f, 0.2f};
     float s = 0;
     for (int k = 0; k < 8; ++k) {
       const auto h = static_cast<float>(k + 1);
-      s += kBrass[k] * (std::sin(kTwoPi * low * h * t) + std::sin(kTwoPi * high * h * t));
+      s += kBrass[k] * (cycle(low * h, i) + cycle(high * h, i));
     }
     out[i] = s;
   }
@@ -269,16 +273,17 @@ void beep(const Recipe& r, std::vector<float>& out) {
     const float in = std::fmod(t, period);
     // On for the first half of each period, with 5 ms edges.
     const float gate = std::clamp(std::min(in, period / 2 - in) / 0.005f, 0.0f, 1.0f);
-    out[i] = gate * std::tanh(1.5f * std::sin(kTwoPi * f * t));
+    out[i] = gate * std::tanh(1.5f * cycle(f, i));
   }
 }
 
 void signal(const Recipe& r, std::vector<float>& out) {
   Noise noise;
   const float half = 1 / r.rate / 2;  // tick, then tock half a period later
+  constexpr float kLead = 0.02f;      // the tick comes a little after the loop's start
   for (std::size_t i = 0; i < out.size(); ++i) {
     const float t = seconds(i);
-    const float in = std::fmod(t, 2 * half);
+    const float in = std::fmod(t + 2 * half - kLead, 2 * half);
     const float tick = in < half ? partial(in, 0, r.tone, 0.004f)
                                  : 0.8f * partial(in, half, r.tone * 0.7f, 0.005f);
     const float since = in < half ? in : in - half;
@@ -294,7 +299,7 @@ void winch(const Recipe& r, std::vector<float>& out) {
     const float t = seconds(i);
     float saw = 0;
     for (int k = 1; k <= 16; ++k)
-      saw += std::sin(kTwoPi * f * static_cast<float>(k) * t) / static_cast<float>(k);
+      saw += cycle(f * static_cast<float>(k), i) / static_cast<float>(k);
     buzz[i] = saw;
     const float in = std::fmod(t, 1 / teeth);
     out[i] = 0.15f * partial(in, 0, 2800, 0.003f);  // a gear tooth

@@ -62,16 +62,36 @@ TEST(Clips, EveryCueCarriesItsEnergyInThePhoneBandAndLoopsJoinWithoutAClick) {
     EXPECT_GT(whole, -30) << "audible at all";
     EXPECT_GE(in_band - whole, c.band_share);
     EXPECT_NEAR(clip->peak, c.peak, 1e-3);
-    float largest_step = 0;
-    for (std::size_t i = 1; i < s.size(); ++i)
-      largest_step = std::max(largest_step, std::abs(s[i] - s[i - 1]));
     if (c.loops) {
-      EXPECT_LE(std::abs(s.front() - s.back()), largest_step) << "the end runs on into the start";
+      // The end runs on into the start: across the seam the wave bends no more than it does
+      // anywhere else (its second difference stays within the clip's own).
+      const std::size_t n = s.size();
+      auto bend = [&s, n](std::size_t i) {  // at sample i, wrapping round
+        return std::abs(s[(i + 1) % n] - 2 * s[i] + s[(i + n - 1) % n]);
+      };
+      float largest = 0;
+      for (std::size_t i = 1; i + 1 < n; ++i) largest = std::max(largest, bend(i));
+      EXPECT_LE(bend(0), largest);
+      EXPECT_LE(bend(n - 1), largest);
     } else {
       EXPECT_LT(std::abs(s.front()), 0.01f) << "starts from silence";
       EXPECT_LT(std::abs(s.back()), 0.01f) << "ends in silence";
     }
   }
+}
+
+// The cues that tell themselves apart by their rhythm: the beeper is on for the first half of
+// each second, the turn signal ticks near the start of each half of its period.
+TEST(Clips, TheBeeperAndTheSignalKeepTheirRhythm) {
+  const SoundClip& beep = *clip_named("beep");
+  synthesise(beep);
+  EXPECT_GT(level(beep.samples, 0.01, 0.49), level(beep.samples, 0.51, 0.99) + 60);
+  const SoundClip& signal = *clip_named("signal");
+  synthesise(signal);
+  for (double tick : {0.02, 0.42})
+    EXPECT_GT(level(signal.samples, tick, tick + 0.02),
+              level(signal.samples, tick + 0.1, tick + 0.3) + 30)
+        << tick;
 }
 
 TEST(Clips, AnUnknownNameIsSilence) {

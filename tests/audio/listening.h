@@ -64,4 +64,26 @@ inline double peak_dbfs(std::span<const float> s) {
   return decibels(p);
 }
 
+// How strongly `clip` (at pitch 1) sounds in `mix` starting near `at` seconds (within `slack`):
+// the largest least-squares gain of the clip against the mix over those starts. Sounds that are
+// not the clip hardly correlate with it, so another clip reads near 0.
+inline double heard_gain(std::span<const float> mix, const SoundClip& clip, double at,
+                         double slack = 0.05) {
+  synthesise(clip);
+  const std::vector<float>& c = clip.samples;
+  double energy = 0;
+  for (float x : c) energy += static_cast<double>(x) * x;
+  if (energy <= 0) return 0;
+  const auto first = static_cast<long>(std::max(0.0, at - slack) * kClipRate);
+  const auto last = static_cast<long>((at + slack) * kClipRate);
+  double best = 0;
+  for (long start = first; start <= last; ++start) {
+    if (static_cast<std::size_t>(start) + c.size() > mix.size()) break;
+    double dot = 0;
+    for (std::size_t i = 0; i < c.size(); ++i) dot += static_cast<double>(mix[start + i]) * c[i];
+    best = std::max(best, dot / energy);
+  }
+  return best;
+}
+
 }  // namespace gw::test

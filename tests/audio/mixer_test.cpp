@@ -53,7 +53,7 @@ TEST(OfflineMixer, RendersEachSourceAtItsVolumeAndPitchScaledByTheVolumeSetting)
       {"half volume", 0.5f, 1, 1, false},
       {"volume past 1", 3, 1, 1, false},
       {"twice as fast", 1, 2, 1, false},
-      {"played backwards", 1, -1.5f, 1, false},
+      {"backwards, not a whole frame round", 1, -1.3f, 1, false},
       {"volume setting", 1, 1, 0.25f, false},
       {"muted", 1, 1, 1, true},
       {"setting 0", 1, 1, 0, false},
@@ -65,11 +65,13 @@ TEST(OfflineMixer, RendersEachSourceAtItsVolumeAndPitchScaledByTheVolumeSetting)
     s->volume = c.volume, s->pitch = c.pitch, s->mute = c.mute, s->loop = true;
     audio_listener().volume = c.setting;
     s->play();
-    for (int i = 0; i < 30; ++i) m.engine.frame(1.0f / 60);
-    ASSERT_EQ(m.mix.size(), static_cast<std::size_t>(kClipRate / 2));
+    for (int i = 0; i < 60; ++i) m.engine.frame(1.0f / 60);
+    ASSERT_EQ(m.mix.size(), static_cast<std::size_t>(kClipRate));
     const float gain = c.mute ? 0 : kMixHeadroom * c.setting * std::min(c.volume, 1.0f);
     const double rate = std::abs(c.pitch);
-    for (std::size_t i : {std::size_t{0}, std::size_t{1}, std::size_t{4321}, m.mix.size() - 1})
+    // The last two lie past the end of a round at pitch 1.3 (0.769 s), in mid-frame.
+    for (std::size_t i :
+         {std::size_t{0}, std::size_t{1}, std::size_t{4321}, std::size_t{17000}, m.mix.size() - 1})
       EXPECT_NEAR(
           m.mix[i],
           gain * clip_at(*s->clip, std::fmod(rate * static_cast<double>(i) / kClipRate, 1.0)), 1e-3)
@@ -81,8 +83,8 @@ TEST(OfflineMixer, OneShotsAddToTheClipAndEndAndAClipNotLoopedStops) {
   Mixing m;
   SoundSource* s = m.source("connect");
   s->play();
-  s->play_one_shot(clip_named("click"), 0.5f);  // 0.03 s
-  for (int i = 0; i < 60; ++i) m.engine.frame(1.0f / 60);
+  s->play_one_shot(clip_named("click"), 0.5f);          // 0.03 s
+  for (int i = 0; i < 80; ++i) m.engine.frame(0.013f);  // the clip ends in mid-frame
   const SoundClip& connect = *clip_named("connect");
   const SoundClip& click = *clip_named("click");
   for (std::size_t i : {std::size_t{10}, std::size_t{300}}) {

@@ -135,11 +135,22 @@ TEST(SceneMix, ALoadClanksWhenItIsHookedOnAndWhenItIsLetGo) {
     if (std::istringstream(line) >> t && t > 36.0) break;
     timeline += line + "\n";
   }
-  listen({"insaat",
-          timeline.c_str(),
-          37.5,
-          {{"connect (E at 13.2 s)", 13.02, 13.18, 13.2, 13.45, 13.62, 13.98},
-           {"release (E at 36.0 s)", 35.3, 35.95, 36.0, 36.25, 36.6, 37.4}}});
+  const Session session{"insaat",
+                        timeline.c_str(),
+                        37.5,
+                        {{"connect (E at 13.2 s)", 13.02, 13.18, 13.2, 13.45, 13.62, 13.98},
+                         {"release (E at 36.0 s)", 35.3, 35.95, 36.0, 36.25, 36.6, 37.4}}};
+  listen(session);
+  // And each is its own clank, at the site's cue source's volume.
+  MixRun run(session.scene, session.timeline, session.seconds);
+  const auto& source = test::component_at<SoundSource>(run.engine(), "SiteSounds#SoundSource");
+  const double gain = kMixHeadroom * source.volume;
+  const SoundClip& connect = *clip_named("connect");
+  const SoundClip& release = *clip_named("release");
+  EXPECT_NEAR(test::heard_gain(run.mix, connect, 13.2), gain, 0.1 * gain);
+  EXPECT_LT(test::heard_gain(run.mix, release, 13.2), 0.1 * gain);
+  EXPECT_NEAR(test::heard_gain(run.mix, release, 36.0), gain, 0.1 * gain);
+  EXPECT_LT(test::heard_gain(run.mix, connect, 36.0), 0.1 * gain);
 }
 
 }  // namespace
