@@ -50,6 +50,10 @@ using ClipRef = std::shared_ptr<const SoundClip>;
 ClipRef clip_named(std::string_view name);
 // Fills clip.samples (and clip.peak) if empty.
 void synthesise(const SoundClip& clip);
+// How many clips have been named so far (scenes name theirs as they load), and the synthesis of
+// all of them: a mixer makes them all when the count grows, so that no frame of play does.
+std::size_t named_clip_count();
+void synthesise_named_clips();
 
 class SoundSource : public Component {
  public:

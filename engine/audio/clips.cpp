@@ -385,9 +385,22 @@ bool loops(ClipKind kind) {
 
 }  // namespace
 
+namespace {
+std::map<std::string, ClipRef, std::less<>>& named_clips() {
+  static std::map<std::string, ClipRef, std::less<>> cache;
+  return cache;
+}
+}  // namespace
+
+std::size_t named_clip_count() { return named_clips().size(); }
+
+void synthesise_named_clips() {
+  for (const auto& [name, clip] : named_clips()) synthesise(*clip);
+}
+
 ClipRef clip_named(std::string_view name) {
   if (name.empty()) return nullptr;
-  static std::map<std::string, ClipRef, std::less<>> cache;
+  auto& cache = named_clips();
   auto it = cache.find(name);
   if (it != cache.end()) return it->second;
   auto clip = std::make_shared<SoundClip>();

@@ -17,6 +17,10 @@ OfflineMixer::OfflineMixer(Sink sink, std::size_t max_block)
     : sink_(std::move(sink)), block_(std::max<std::size_t>(1, max_block), 0.0f) {}
 
 void OfflineMixer::update(Engine&, float dt) {
+  if (named_clip_count() != clips_made_) {  // a scene has named new clips: make them now
+    synthesise_named_clips();
+    clips_made_ = named_clip_count();
+  }
   // The next sample lies `owed_` samples before the game time of this frame's start: the
   // sources are read that far back, so that the samples run on evenly from frame to frame.
   const double lead = owed_;
@@ -60,7 +64,7 @@ void OfflineMixer::render(double from, std::size_t count) {
 void OfflineMixer::add_voice(const SoundClip& clip, float time, float rate, bool loop, float gain,
                              std::size_t count) {
   if (gain <= 0) return;
-  synthesise(clip);  // once per clip, the first time it is heard
+  synthesise(clip);  // a clip not named (made in code) is made the first time it is heard
   const std::vector<float>& samples = clip.samples;
   const double size = static_cast<double>(samples.size());
   double at = static_cast<double>(time) * kClipRate;  // position in the clip, in samples

@@ -10,8 +10,8 @@
 //
 // The offline mixer advances every source exactly as the silent mixer does (it is the silent
 // mixer plus rendering), so that a run with it reads the same game state as a run without.
-// Nothing in its frame path allocates: its block is made when it is made, a clip is
-// synthesised once when it is first heard.
+// Nothing in its frame path allocates: its block is made when it is made, and the clips a scene
+// names are synthesised in the frame after it loads.
 #include <functional>
 #include <span>
 #include <vector>
@@ -50,6 +50,7 @@ class OfflineMixer final : public AudioBackend {
   std::vector<float> block_;
   double owed_ = 0;  // samples of game time not yet rendered (a fraction of one)
   long long written_ = 0;
+  std::size_t clips_made_ = 0;  // named clips synthesised so far
 };
 
 }  // namespace gw

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/alloc_counter.h"
 #include "engine/audio/cues.h"
 #include "engine/audio/mixer.h"
 #include "tests/audio/listening.h"
@@ -20,14 +21,23 @@ using test::level;
 // A scene played with a timeline into the offline mixer; `band` is the mix through 500-4000 Hz.
 class MixRun : public test::TimelineRun {
  public:
-  MixRun(std::string_view scene, const std::string& timeline, double seconds)
+  MixRun(std::string_view scene, const std::string& timeline, double seconds, bool silent = false)
       : TimelineRun(memory_store()) {
-    mix.reserve(static_cast<std::size_t>((seconds + 1) * kClipRate));
-    engine().set_audio(std::make_unique<OfflineMixer>(
-        [this](std::span<const float> s) { mix.insert(mix.end(), s.begin(), s.end()); }));
+    mix.reserve(static_cast<std::size_t>((seconds + 20) * kClipRate));
+    if (silent)
+      engine().set_audio(make_silent_mixer());
+    else
+      engine().set_audio(std::make_unique<OfflineMixer>(
+          [this](std::span<const float> s) { mix.insert(mix.end(), s.begin(), s.end()); }));
     start(scene, timeline, "session");
     step_until(seconds, 1.0 / 60);
     band = test::phone_band(mix);
+  }
+  // Plays on to `seconds`; the heap allocations made on the way.
+  bench::AllocationCount play_on(double seconds) {
+    const bench::AllocationCount before = bench::allocations();
+    step_until(seconds, 1.0 / 60);
+    return bench::allocations() - before;
   }
   std::vector<float> mix, band;
 };
@@ -151,6 +161,18 @@ TEST(SceneMix, ALoadClanksWhenItIsHookedOnAndWhenItIsLetGo) {
   EXPECT_LT(test::heard_gain(run.mix, release, 13.2), 0.1 * gain);
   EXPECT_NEAR(test::heard_gain(run.mix, release, 36.0), gain, 0.1 * gain);
   EXPECT_LT(test::heard_gain(run.mix, connect, 36.0), 0.1 * gain);
+}
+
+TEST(SceneMix, MixingAFrameAllocatesNothing) {
+  // The crane session from just before the refused slew: a warning, the cabin arm's hydraulics
+  // and the winch are mixed frame by frame. The game itself allocates where it attaches bodies
+  // and sets texts; the mix adds nothing to that.
+  std::vector<bench::AllocationCount> made;
+  for (bool silent : {true, false}) {
+    MixRun run("insaat", kSessions[2].timeline, 2.5, silent);
+    made.push_back(run.play_on(12.0));
+  }
+  EXPECT_EQ(made[1], made[0]);
 }
 
 }  // namespace
