@@ -54,7 +54,11 @@ class OpenAlMixer final : public AudioBackend {
         if (t.owner) paused_ ? alSourcePause(t.voice) : resume(t.voice);
       for (ALuint v : one_shots_) paused_ ? alSourcePause(v) : resume(v);
     }
-    if (paused_) return;                              // as the silent mixer: nothing advances
+    if (paused_) return;                      // as the silent mixer: nothing advances
+    if (named_clip_count() != clips_made_) {  // a scene has named new clips: their buffers now
+      for_each_named_clip([this](const ClipRef& clip) { buffer(clip); });
+      clips_made_ = named_clip_count();
+    }
     alListenerf(AL_GAIN, mix_gain(listener.volume));  // the offline mixer's rule
 
     for (Track& t : tracks_) t.seen = false;
@@ -188,6 +192,7 @@ class OpenAlMixer final : public AudioBackend {
   std::array<Track, kSourceVoices> tracks_{};
   std::array<ALuint, kOneShotVoices> one_shots_{};
   std::vector<std::pair<ClipRef, ALuint>> buffers_;
+  std::size_t clips_made_ = 0;  // named clips with a buffer so far
   bool paused_ = false;
 };
 

@@ -2,6 +2,7 @@
 // Sound sources and clips. There are no audio assets: every clip is synthesised from a kind and
 // a few parameters of one table (clips.cpp), so that each cue can be told apart and carries its
 // energy in 500-4000 Hz, the band a phone's small speaker plays.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,7 @@ void synthesise(const SoundClip& clip);
 // all of them: a mixer makes them all when the count grows, so that no frame of play does.
 std::size_t named_clip_count();
 void synthesise_named_clips();
+void for_each_named_clip(const std::function<void(const ClipRef&)>& visit);
 
 class SoundSource : public Component {
  public:

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 
 #include "engine/audio/audio.h"
@@ -392,7 +393,13 @@ std::map<std::string, ClipRef, std::less<>>& named_clips() {
 }
 }  // namespace
 
-std::size_t named_clip_count() { return named_clips().size(); }
+std::size_t named_clip_count() {
+  return named_clips().size();
+}
+
+void for_each_named_clip(const std::function<void(const ClipRef&)>& visit) {
+  for (const auto& [name, clip] : named_clips()) visit(clip);
+}
 
 void synthesise_named_clips() {
   for (const auto& [name, clip] : named_clips()) synthesise(*clip);

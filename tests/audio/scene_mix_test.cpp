@@ -163,6 +163,16 @@ TEST(SceneMix, ALoadClanksWhenItIsHookedOnAndWhenItIsLetGo) {
   EXPECT_LT(test::heard_gain(run.mix, connect, 36.0), 0.1 * gain);
 }
 
+TEST(SceneMix, AWonLevelChimesWhenTheSuccessScreenComesUp) {
+  // The first level of the crane site is won at 21.83 s, when the success screen comes up.
+  MixRun run("insaat", test::timeline_text("site-level-1.txt"), 23.5);
+  const auto& source = test::component_at<SoundSource>(run.engine(), "SiteSounds#SoundSource");
+  const double gain = kMixHeadroom * source.volume * 0.7;  // the chime's cue volume
+  const SoundClip& chime = *clip_named("complete");
+  EXPECT_NEAR(test::heard_gain(run.mix, chime, 21.83, 0.1), gain, 0.1 * gain);
+  EXPECT_LT(test::heard_gain(run.mix, chime, 20.0, 0.3), 0.1 * gain) << "not before";
+}
+
 TEST(SceneMix, MixingAFrameAllocatesNothing) {
   // The crane session from just before the refused slew: a warning, the cabin arm's hydraulics
   // and the winch are mixed frame by frame. The game itself allocates where it attaches bodies
