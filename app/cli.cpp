@@ -4,11 +4,15 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <optional>
+#include <span>
 
 #include "app/game_setup.h"
 #include "app/report.h"
 #include "app/store_command.h"
+#include "engine/audio/mixer.h"
+#include "engine/audio/wav_file.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/timeline.h"
@@ -25,7 +29,7 @@ PlayCommand g_play = nullptr;
 constexpr const char* kUsage =
     "usage: groundwork run SCENE [--timeline FILE] [--seconds S | --frames N] [--fps F]\n"
     "                        [--store DIR] [--seed N] [--dev] [--report] [--size WxH] [--dpi N]\n"
-    "                        [--dump PATH...]\n"
+    "                        [--dump PATH...] [--audio-out FILE.wav]\n"
     "       groundwork play [SCENE] [--timeline FILE] [--seconds S] [--screenshot FILE.png]\n"
     "                        [--store DIR] [--dev] [--size WxH] [--fullscreen] [--dpi N]\n"
     "       groundwork store [--store DIR] dump | get KEY | set KEY VALUE | reset\n"
@@ -48,7 +52,9 @@ constexpr const char* kRunHelp =
     "  --dpi N           that screen's density in dots per inch (default 160)\n"
     "  --dump PATH...    nodes (\"Site/Crane\") and components (\"Site/Crane#Type\", \"#Type\") "
     "to\n"
-    "                    print at the end\n";
+    "                    print at the end\n"
+    "  --audio-out FILE  also mix what the scene's sounds play, as the window would, and write\n"
+    "                    it to FILE (WAV, mono, 16-bit, 22050 Hz)\n";
 
 struct Failure {
   std::string message;
@@ -114,6 +120,7 @@ int run_command(const std::vector<std::string>& given) {
   GameOptions options;
   std::vector<std::string> dumps;
   bool report_wanted = false;
+  std::optional<std::string> audio_path;
   int width = 1280, height = 720;
   float dpi = kUiDefaultDpi;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -165,6 +172,9 @@ int run_command(const std::vector<std::string>& given) {
       const std::string& v = value("dots per inch");
       if (!parse_screen_dpi(v, dpi))
         throw Failure{"run: --dpi: expected dots per inch (20 to 2000), got " + quoted(v)};
+    } else if (a == "--audio-out") {
+      audio_path = value("a file");
+      if (audio_path->empty()) throw Failure{"run: --audio-out needs a file"};
     } else if (a == "--dump") {
       while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) dumps.push_back(args[++i]);
       if (dumps.empty()) throw Failure{"run: --dump needs at least one PATH"};
@@ -201,6 +211,17 @@ int run_command(const std::vector<std::string>& given) {
     engine = make_game_engine(options);
   } catch (const std::exception& e) {
     throw Failure{e.what()};
+  }
+  // The mix is made only when it is asked for: a plain headless run does not pay for it.
+  std::unique_ptr<WavFile> wav;
+  if (audio_path) {
+    try {
+      wav = std::make_unique<WavFile>(*audio_path);
+    } catch (const std::exception& e) {
+      throw Failure{std::string("run: --audio-out: ") + e.what()};
+    }
+    engine->set_audio(std::make_unique<OfflineMixer>(
+        [w = wav.get()](std::span<const float> samples) { w->write(samples); }));
   }
   engine->input().set_screen_size(Vec2(static_cast<float>(width), static_cast<float>(height)));
   engine->input().set_screen_dpi(dpi);
@@ -240,6 +261,8 @@ int run_command(const std::vector<std::string>& given) {
   if (const std::string& error = engine->store().last_error(); !error.empty())
     throw Failure{"save store " + engine->store().describe() +
                   ": could not write the changes: " + error};
+  if (wav && !wav->close())
+    throw Failure{"run: --audio-out \"" + *audio_path + "\": could not write the file"};
   if (player && !player->failed().empty()) throw Failure{player->failed()};
   // A load that failed during the run is a failed run, though the old scene went on.
   if (!engine->load_failure().empty()) throw Failure{engine->load_failure()};

@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/audio/mixer.h"
 #include "engine/core/log.h"
 
 namespace gw {
 
 namespace {
 
-constexpr int kSampleRate = 22050;  // the rate synthesise() writes
+constexpr int kSampleRate = kClipRate;  // the rate synthesise() writes
 constexpr std::size_t kSourceVoices = 48;
 constexpr std::size_t kOneShotVoices = 24;
 
@@ -53,8 +54,12 @@ class OpenAlMixer final : public AudioBackend {
         if (t.owner) paused_ ? alSourcePause(t.voice) : resume(t.voice);
       for (ALuint v : one_shots_) paused_ ? alSourcePause(v) : resume(v);
     }
-    if (paused_) return;  // as the silent mixer: nothing advances
-    alListenerf(AL_GAIN, std::clamp(listener.volume, 0.0f, 1.0f));
+    if (paused_) return;                      // as the silent mixer: nothing advances
+    if (named_clip_count() != clips_made_) {  // a scene has named new clips: their buffers now
+      for_each_named_clip([this](const ClipRef& clip) { buffer(clip); });
+      clips_made_ = named_clip_count();
+    }
+    alListenerf(AL_GAIN, mix_gain(listener.volume));  // the offline mixer's rule
 
     for (Track& t : tracks_) t.seen = false;
     for (SoundSource* s : SoundSource::all()) {
@@ -126,9 +131,7 @@ class OpenAlMixer final : public AudioBackend {
     return b;
   }
 
-  static float gain(const SoundSource& s, float scale) {
-    return s.mute ? 0.0f : std::clamp(s.volume * scale, 0.0f, 1.0f);
-  }
+  static float gain(const SoundSource& s, float scale) { return source_gain(s, scale); }
 
   void start_one_shots(const SoundSource& s, Track& t) {
     const int fresh = s.one_shot_count() - t.one_shots;
@@ -189,6 +192,7 @@ class OpenAlMixer final : public AudioBackend {
   std::array<Track, kSourceVoices> tracks_{};
   std::array<ALuint, kOneShotVoices> one_shots_{};
   std::vector<std::pair<ClipRef, ALuint>> buffers_;
+  std::size_t clips_made_ = 0;  // named clips with a buffer so far
   bool paused_ = false;
 };
 

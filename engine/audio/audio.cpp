@@ -2,99 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace gw {
 
 std::vector<SoundSource*> SoundSource::all_;
-
-ClipRef clip_named(std::string_view name) {
-  if (name.empty()) return nullptr;
-  static std::map<std::string, ClipRef, std::less<>> cache;
-  auto it = cache.find(name);
-  if (it != cache.end()) return it->second;
-  auto clip = std::make_shared<SoundClip>();
-  clip->name = std::string(name);
-  struct Kind {
-    std::string_view word;
-    ClipKind kind;
-    float length;
-  };
-  // More specific words first.
-  static constexpr Kind kKinds[] = {
-      {"engine_start", ClipKind::EngineStart, 1.2f},
-      {"start", ClipKind::EngineStart, 1.2f},
-      {"engine_stop", ClipKind::EngineStop, 1.0f},
-      {"stop", ClipKind::EngineStop, 1.0f},
-      {"engine", ClipKind::EngineLoop, 1.0f},
-      {"hydraulic", ClipKind::Hydraulic, 1.0f},
-      {"door", ClipKind::Door, 0.6f},
-      {"horn", ClipKind::Horn, 0.8f},
-      {"air_brake", ClipKind::AirBrake, 0.7f},
-      {"brake", ClipKind::AirBrake, 0.7f},
-      {"click", ClipKind::Click, 0.05f},
-      {"beep", ClipKind::Beep, 0.2f},
-  };
-  for (const Kind& k : kKinds)
-    if (name.find(k.word) != std::string_view::npos) {
-      clip->kind = k.kind;
-      clip->length = k.length;
-      break;
-    }
-  cache.emplace(std::string(name), clip);
-  return clip;
-}
-
-void synthesise(const SoundClip& clip) {
-  if (!clip.samples.empty()) return;
-  constexpr int kRate = 22050;
-  const int n = std::max(1, static_cast<int>(clip.length * kRate));
-  clip.samples.resize(static_cast<std::size_t>(n));
-  const float two_pi = 6.2831853f;
-  std::uint32_t noise = 12345;
-  auto rnd = [&] {
-    noise = noise * 1664525u + 1013904223u;
-    return static_cast<float>(noise >> 8) / 8388608.0f - 1.0f;
-  };
-  for (int i = 0; i < n; ++i) {
-    float t = static_cast<float>(i) / kRate;
-    float u = static_cast<float>(i) / static_cast<float>(n);
-    float s = 0;
-    switch (clip.kind) {
-      case ClipKind::Silence:
-        break;
-      case ClipKind::EngineLoop:  // whole cycles of 40 Hz so that the loop is seamless
-        s = 0.5f * std::sin(two_pi * 40 * t) + 0.25f * std::sin(two_pi * 80 * t) +
-            0.1f * std::sin(two_pi * 120 * t);
-        break;
-      case ClipKind::EngineStart:
-        s = 0.5f * std::sin(two_pi * (20 + 30 * u) * t) * u;
-        break;
-      case ClipKind::EngineStop:
-        s = 0.5f * std::sin(two_pi * (50 - 30 * u) * t) * (1 - u);
-        break;
-      case ClipKind::Hydraulic:
-        s = 0.2f * rnd() + 0.3f * std::sin(two_pi * 180 * t);
-        break;
-      case ClipKind::Door:
-        s = 0.6f * rnd() * std::exp(-8 * u);
-        break;
-      case ClipKind::Horn:
-        s = 0.4f * (std::sin(two_pi * 400 * t) + std::sin(two_pi * 500 * t));
-        break;
-      case ClipKind::AirBrake:
-        s = 0.5f * rnd() * (1 - u);
-        break;
-      case ClipKind::Click:
-        s = 0.8f * std::exp(-60 * u) * rnd();
-        break;
-      case ClipKind::Beep:
-        s = 0.4f * std::sin(two_pi * 880 * t);
-        break;
-    }
-    clip.samples[static_cast<std::size_t>(i)] = s;
-  }
-}
 
 void SoundSource::play() {
   playing_ = clip != nullptr;

@@ -1,6 +1,8 @@
 #pragma once
-// Sound sources and clips. There are no audio assets: every clip is synthesised from a kind
-// (engine loop, start, stop, hydraulics, door, horn, air brake, click).
+// Sound sources and clips. There are no audio assets: every clip is synthesised from a kind and
+// a few parameters of one table (clips.cpp), so that each cue can be told apart and carries its
+// energy in 500-4000 Hz, the band a phone's small speaker plays.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,32 +15,47 @@ namespace gw {
 
 enum class ClipKind {
   Silence,
-  EngineLoop,
-  EngineStart,
-  EngineStop,
-  Hydraulic,
+  EngineLoop,   // running engine: firing pulses through the block's resonances (loops)
+  EngineStart,  // starter cranking, then the engine catching
+  EngineStop,   // the engine running down to a stop
+  Hydraulic,    // pump whine with oil hiss (loops)
   Door,
-  Horn,
+  Horn,  // two-tone horn (loops)
   AirBrake,
-  Click,
-  Beep
+  Click,    // a button's tick
+  Beep,     // reversing beeper: half a second on, half off (loops)
+  Signal,   // turn-signal relay: tick, tock (loops)
+  Winch,    // winch motor buzz with gear ratchet (loops)
+  Connect,  // metal clank of a load hooked on
+  Release,  // lighter clank and slack hiss of a load let go
+  Warning,  // two-tone alert for a refused motion
+  Complete  // rising chime of a level won
 };
+
+// Samples per second of every clip and of the offline mix.
+inline constexpr int kClipRate = 22050;
 
 struct SoundClip {
   std::string name;
   ClipKind kind = ClipKind::Silence;
   float length = 1;  // seconds at pitch 1
-  // Mono samples at 22050 Hz, made on first use by the window build.
+  // Mono samples at kClipRate, made once by the first mixer that plays the clip.
   mutable std::vector<float> samples;
+  mutable float peak = 0;  // largest |sample|, known once synthesised
 };
 using ClipRef = std::shared_ptr<const SoundClip>;
 
 // The clip of that name: "engine", "engine_start", "engine_stop", "hydraulic", "door", "horn",
-// "air_brake", "click", "beep" (a name that contains one of these words gets that kind).
-// nullptr for an empty name.
+// "air_brake", "click", "beep", "signal", "winch", "connect", "release", "warning", "complete" (a
+// name that contains one of these words gets that kind). nullptr for an empty name.
 ClipRef clip_named(std::string_view name);
-// Fills clip.samples if empty.
+// Fills clip.samples (and clip.peak) if empty.
 void synthesise(const SoundClip& clip);
+// How many clips have been named so far (scenes name theirs as they load), and the synthesis of
+// all of them: a mixer makes them all when the count grows, so that no frame of play does.
+std::size_t named_clip_count();
+void synthesise_named_clips();
+void for_each_named_clip(const std::function<void(const ClipRef&)>& visit);
 
 class SoundSource : public Component {
  public:

@@ -1,6 +1,7 @@
 // Registration of the engine's own component types.
 #include "engine/anim/anim.h"
 #include "engine/audio/audio.h"
+#include "engine/audio/cues.h"
 #include "engine/render/follow_camera.h"
 #include "engine/render/render.h"
 #include "engine/serial/registry.h"
@@ -170,6 +171,19 @@ static void register_render_types(Registry& r) {
       .state("one_shots", [](const SoundSource& s) { return s.one_shot_count(); })
       .op("play", &SoundSource::play)
       .op("stop", &SoundSource::stop);
+  r.add<MotionSound>("MotionSound")
+      .field("watch", &MotionSound::watch)
+      .field("level", &MotionSound::level)
+      .field("fade", &MotionSound::fade)
+      .field("pump", &MotionSound::pump)
+      .state("moving", [](const MotionSound& m) { return m.moving(); });
+  r.add<SoundCue>("SoundCue")
+      .field("clip", &SoundCue::clip)
+      .field("volume", &SoundCue::volume)
+      .field("text", &SoundCue::text)
+      .field("shown", &SoundCue::shown)
+      .field("buttons", &SoundCue::buttons)
+      .state("cues", [](const SoundCue& c) { return c.cues(); });
 }
 
 void read_material_field(RenderMaterial& m, const nlohmann::json& j, const LoadContext& ctx) {

@@ -95,6 +95,7 @@ void Cargo::ConnectedS() {
       scriptM2->connectedIm->set_enabled(false);
     if (auto* force = self.get<SteadyForce>()) engine().destroy(*force);
     connectedS_Bool = false;
+    if (scriptM2) scriptM2->LoadSound(true);
     return;
   }
   // Release, unless a rest surface is below (only possible for a free load).
@@ -109,6 +110,7 @@ void Cargo::ConnectedS() {
   force->force = kFallForce;
   set_layers(kFreeLayer, 0);
   connectedS_Bool = true;
+  if (scriptM2) scriptM2->LoadSound(false);
 }
 
 void Cargo::on_frame() {

@@ -256,6 +256,10 @@ HingeJoint* OrvCompactHook::load_hinge() {
   return load_ ? load_->get<HingeJoint>() : nullptr;
 }
 
+void OrvCompactHook::LoadSound(bool connected) {
+  if (SoundSource* s = loadSound.get()) s->play_one_shot(connected ? connectClip : releaseClip);
+}
+
 void OrvCompactHook::on_fixed_step() {
   // 1. The cable length and the anchor on the hook.
   if (joint_) {
@@ -338,6 +342,9 @@ void OrvCompactHook::describe(TypeBuilder<OrvCompactHook>& t) {
       .field("ipkisalt", &C::ipkisalt)
       .field("butonbahla", &C::butonbahla)
       .field("butonkess", &C::butonkess)
+      .field("loadSound", &C::loadSound)
+      .field("connectClip", &C::connectClip)
+      .field("releaseClip", &C::releaseClip)
       .state("released", [](const C& c) { return c.released(); })
       .op("OnHook", &C::OnHook)
       .op("sistemac", &C::sistemac)

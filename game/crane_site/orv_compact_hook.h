@@ -18,6 +18,7 @@
 // so the hook neither releases nor winds by key.
 #include <string>
 
+#include "engine/audio/audio.h"
 #include "engine/input/keys.h"
 #include "engine/physics/joints.h"
 #include "engine/physics/ray_hit.h"
@@ -60,10 +61,16 @@ class OrvCompactHook : public Component {
   bool ipkisalt = false;
   Ref<Node> butonbahla;  // the connect button's object, active while a load is within reach
   Ref<Node> butonkess;   // a further button object; nothing changes it
+  // The loads' cues: a load hooked on and let go play once on `loadSound` (none: silent).
+  Ref<SoundSource> loadSound;
+  ClipRef connectClip;
+  ClipRef releaseClip;
 
   void on_start() override;
   void on_frame() override;
   void on_fixed_step() override;
+  // Plays the connect cue (true) or the release cue (false) of a load on this hook.
+  void LoadSound(bool connected);
   void on_collision_enter(const Collision& collision) override;
   void on_collision_exit(const Collision& collision) override;
 
