@@ -230,8 +230,8 @@ void UiPainter::draw(ImDrawList& d, UiWidget& w, const PointerRouter* router,
     const bool round = contains(sprite, "circle") || contains(sprite, "round") ||
                        contains(sprite, "knob") || contains(sprite, "dot");
     if (image->style == UiImageStyle::Lamp) {
-      // An indicator: a lens in the lamp's colour inside a dark rim, fully rounded, with a glint
-      // and no frame, so that it never looks like a button.
+      // An indicator never looks like a button: a round one is a lens in the lamp's colour inside
+      // a dark rim with a glint; any other a flat plate (below).
       const float rim = std::max(points(3 * k), 1.5f);
       const ImU32 housing = col(0.03f, 0.03f, 0.04f, 0.92f);
       const ImU32 glint = col(1, 1, 1, 0.32f);
@@ -242,22 +242,13 @@ void UiPainter::draw(ImDrawList& d, UiWidget& w, const PointerRouter* router,
                           glint, 16);
         return;
       }
-      // A flat square plate, tinted by the lamp's colour, with the lit LED at its left end: no
-      // rounded face, no frame and no press state, unlike every button.
+      // A flat square plate in the lamp's colour inside a dark bezel, with a thin shade along its
+      // foot: no rounded face, no white frame and no press state, unlike every button.
       const float h = r.y1 - r.y0;
-      const Color lit = image->color;
-      const Color plate{0.04f + lit.r * 0.3f, 0.04f + lit.g * 0.3f, 0.05f + lit.b * 0.3f,
-                        std::max(lit.a, 0.85f)};
+      const ImVec2 a2(a.x + rim, a.y + rim), b2(b.x - rim, b.y - rim);
       d.AddRectFilled(a, b, housing, points(2 * k));
-      d.AddRectFilled(ImVec2(a.x + rim, a.y + rim), ImVec2(b.x - rim, b.y - rim), col(plate),
-                      points(1 * k));
-      const float led = std::max(h * 0.16f, 2.0f);
-      const ImVec2 led_at(a.x + rim + led * 1.6f, centre.y);
-      d.AddCircleFilled(led_at, led * 1.5f, col(lit.r, lit.g, lit.b, 0.35f), 20);
-      d.AddCircleFilled(led_at, led, col(lit), 20);
-      d.AddRectFilled(ImVec2(a.x + rim, b.y - rim - std::max(h * 0.08f, 1.5f)),
-                      ImVec2(b.x - rim, b.y - rim), col(lit));
-      (void)glint;
+      d.AddRectFilled(a2, b2, col(image->color), points(1 * k));
+      d.AddRectFilled(ImVec2(a2.x, b2.y - std::max(h * 0.1f, 1.5f)), b2, col(0, 0, 0, 0.22f));
       return;
     }
     if (contains(sprite, "frame")) {

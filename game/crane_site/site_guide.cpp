@@ -10,6 +10,7 @@
 #include "game/crane_site/orv_compact_crane.h"
 #include "game/crane_site/orv_compact_hook.h"
 #include "game/missions/kargosistem1.h"
+#include "game/shell/controls_legend.h"
 
 namespace gw {
 
@@ -119,6 +120,10 @@ void SiteGuide::on_frame() {
   }
   show(here);
   if (!here) return;
+  if (!legend_folded_) {
+    legend_folded_ = true;
+    if (legend && legend->shown()) legend->Toggle();
+  }
   const Step s = current();
   if (s != step_ || (line && line->text.empty())) {
     step_ = s;
@@ -158,6 +163,7 @@ void SiteGuide::describe(TypeBuilder<SiteGuide>& t) {
       .field("doneKey", &SiteGuide::doneKey)
       .field("crane", &SiteGuide::crane)
       .field("hook", &SiteGuide::hook)
+      .field("legend", &SiteGuide::legend)
       .field("panel", &SiteGuide::panel)
       .field("line", &SiteGuide::line)
       .field("mark", &SiteGuide::mark)

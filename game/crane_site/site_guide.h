@@ -18,7 +18,9 @@
 // The step shown is the first not done, so that the guide follows the player back (power off:
 // power again; a load released away from the zone: slew to a load again). Boom and cabin, once
 // done, stay done, and a later step reached skips them (a player who slews by joystick needs no
-// cabin). The guide shows only while its level object is active.
+// cabin). The guide shows only while its level object is active. It is the first lesson, so the
+// controls legend, shown on a first visit, is folded away when the guide first shows (F1 and the
+// help button still bring it back).
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@ class OrvCompactCrane;
 class OrvCompactHook;
 class Cargo;
 class kargosistem1;
+class ControlsLegend;
 
 class SiteGuide : public Component {
  public:
@@ -54,6 +57,7 @@ class SiteGuide : public Component {
   std::string doneKey = "Guide0";  // store key: 3 once the level has been won with the guide
   Ref<OrvCompactCrane> crane;
   Ref<OrvCompactHook> hook;
+  Ref<ControlsLegend> legend;       // the scene's controls legend, folded when the guide shows
   Ref<Node> panel;                  // the guide's panel, shown and hidden with it
   Ref<UiText> line;                 // the step's one line
   Ref<UiImage> mark;                // the frame moved onto the step's control
@@ -84,7 +88,8 @@ class SiteGuide : public Component {
   bool cabin_done_ = false;
   bool over_zone_ = false;  // the hanging load was over the zone in the last frame
   bool released_over_zone_ = false;
-  bool shown_ = true;      // so that the first hide takes effect
+  bool shown_ = true;  // so that the first hide takes effect
+  bool legend_folded_ = false;
   bool finished_ = false;  // the level is won (or was won before): the guide is gone
 };
 
