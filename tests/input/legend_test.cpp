@@ -33,6 +33,10 @@ class Legend : public ::testing::Test {
     GameOptions options;
     options.memory_store = true;
     engine = make_game_engine(options);
+    // The crane sites' first-level guide folds the legend while it teaches; these are the sites
+    // after their first level was won, where the legend shows on a first visit.
+    engine->store().set("Guide0", 3);
+    engine->store().set("Guide1", 3);
     engine->load_scene_now(scene);
     if (start) engine->frame(kDt);
   }
