@@ -22,7 +22,7 @@ void Success::on_start() {
 
 void Success::pay_win() {
   const LevelLoader* loader = engine().find_component<LevelLoader>();
-  if (!loader || loader->shown() < 0 || won_level_ >= 0) return;
+  if (!loader || loader->shown() < 0) return;
   SaveStore& store = engine().store();
   const int won = loader->shown();
   const Timer* timer = engine().find_component<Timer>();

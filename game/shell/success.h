@@ -12,7 +12,7 @@
 // is added to "Coins" and its experience to "LevelXP", "TotalPassed" rises by one, and the
 // level's stars (by its time on the scene's Timer against the level's par) are stored under
 // "Star" + the won index (a level won before keeps its best rating). The labels show the time,
-// the stars and what was paid. It pays once per screen.
+// the stars and what was paid. It pays when it starts, which is once for each level won.
 #include <string>
 
 #include "engine/routine/routine.h"
