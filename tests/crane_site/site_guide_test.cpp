@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_setup.h"
+#include "bench/alloc_counter.h"
 #include "engine/scene/node.h"
 #include "engine/store/save_store.h"
 #include "engine/ui/ui.h"
@@ -122,6 +123,21 @@ TEST(SiteGuide, a_level_won_before_shows_no_guide_and_the_legend_is_folded_for_t
     EXPECT_FALSE(again.mark().enabled());
     EXPECT_TRUE(node_component<ControlsLegend>(again.engine(), "PadControls").shown());
   }
+}
+
+}  // namespace
+}  // namespace gw::test
+
+namespace gw::test {
+namespace {
+
+TEST(SiteGuide, a_frame_of_the_guide_allocates_nothing) {
+  GuideRun run("insaat", site_level_1());
+  run.until(3.5);  // the crane working, the guide on a step with its mark
+  SiteGuide& guide = run.guide();
+  const bench::AllocationCount before = bench::allocations();
+  for (int i = 0; i < 60; ++i) guide.on_frame();
+  EXPECT_EQ(bench::allocations() - before, 0u);
 }
 
 }  // namespace
