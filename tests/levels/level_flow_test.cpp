@@ -372,6 +372,11 @@ TEST_F(LevelsTest, statistics_show_the_stored_totals_money_and_experience) {
   store().set("Coins", 1234567);
   stats->LoadState();
   EXPECT_EQ(stats->TotalScores->text, "1234567 $");
+  // The panel shown again after a win reads the new figures.
+  stats->node().set_active(false);
+  store().set("TotalPassed", 5);
+  stats->node().set_active(true);
+  EXPECT_EQ(stats->TotalPassed->text, "5");
 }
 
 }  // namespace
