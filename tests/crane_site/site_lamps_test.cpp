@@ -1,8 +1,9 @@
-// The truck's TRAILER lamp on the crane sites is lit only while the trailer is hitched: a trailer
-// standing ready behind the truck shows a dim plate, not the lit one.
+// The site's lamps and panels: the truck's TRAILER lamp is lit only while the trailer is
+// hitched (one standing ready shows a dim plate), and the modal panels take the taps on them.
 #include <gtest/gtest.h>
 
 #include "app/game_setup.h"
+#include "engine/input/input.h"
 #include "engine/scene/node.h"
 #include "engine/ui/ui.h"
 #include "tests/support/timeline_run.h"
@@ -44,6 +45,32 @@ TEST(SiteLamps, the_trailer_lamp_is_lit_only_while_the_trailer_is_hitched) {
     run.until(3.5);
     EXPECT_FALSE(run.image("canvasTruck/Hitched").enabled());
     EXPECT_LT(run.trailer_lamp(), 0.9f);
+  }
+}
+
+}  // namespace
+}  // namespace gw::test
+
+namespace gw::test {
+namespace {
+
+// The success screen and the site menu are modal: a tap on them never reaches a machine's
+// control lying under them.
+TEST(SitePanels, a_tap_on_the_success_screen_or_the_site_menu_presses_nothing_beneath) {
+  for (const char* panel : {"SuccessScreen", "PauseMenu/Panel"}) {
+    SCOPED_TRACE(panel);
+    SiteRun run("insaat", "0.5 button MenuCanvas/CraneCompact click\n");
+    run.until(1);
+    auto& slew = node_component<UiButton>(run.engine(), "canvasCompact/SlewRight");
+    run.engine().find_path(panel)->set_active(true);
+    run.until(1.1);
+    const Vec4 r = slew.screen_rect(run.engine().input().screen_size());
+    const Vec2 at(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
+    run.engine().input().touch(0, TouchPhase::Began, at);
+    run.until(1.2);
+    EXPECT_FALSE(slew.held());
+    run.engine().input().touch(0, TouchPhase::Ended, at);
+    run.until(1.3);
   }
 }
 
