@@ -21,7 +21,8 @@ namespace gw {
 namespace {
 
 // Latin with Turkish letters, dashes, ellipsis and the lira sign.
-const ImWchar kGlyphs[] = {0x0020, 0x017F, 0x2013, 0x2014, 0x2026, 0x2026, 0x20BA, 0x20BA, 0};
+const ImWchar kGlyphs[] = {0x0020, 0x017F, 0x2013, 0x2014, 0x2026, 0x2026, 0x20BA,
+                           0x20BA, 0x2190, 0x2193, 0x2605, 0x2606, 0};
 // The first of these that is installed draws the texts (fonts-dejavu-core has the first); without
 // any, ImGui's own small font stands in.
 constexpr const char* kFontFiles[] = {
@@ -229,8 +230,8 @@ void UiPainter::draw(ImDrawList& d, UiWidget& w, const PointerRouter* router,
     const bool round = contains(sprite, "circle") || contains(sprite, "round") ||
                        contains(sprite, "knob") || contains(sprite, "dot");
     if (image->style == UiImageStyle::Lamp) {
-      // An indicator: a lens in the lamp's colour inside a dark rim, fully rounded, with a glint
-      // and no frame, so that it never looks like a button.
+      // An indicator never looks like a button: a round one is a lens in the lamp's colour inside
+      // a dark rim with a glint; any other a flat plate (below).
       const float rim = std::max(points(3 * k), 1.5f);
       const ImU32 housing = col(0.03f, 0.03f, 0.04f, 0.92f);
       const ImU32 glint = col(1, 1, 1, 0.32f);
@@ -241,13 +242,18 @@ void UiPainter::draw(ImDrawList& d, UiWidget& w, const PointerRouter* router,
                           glint, 16);
         return;
       }
+      // A flat square plate in the lamp's colour inside a dark bezel, with a thin shade along its
+      // foot: no rounded face, no white frame and no press state, unlike every button.
       const float h = r.y1 - r.y0;
-      d.AddRectFilled(a, b, housing, h * 0.5f);
       const ImVec2 a2(a.x + rim, a.y + rim), b2(b.x - rim, b.y - rim);
-      const float lens = std::max(b2.y - a2.y, 1.0f);
-      d.AddRectFilled(a2, b2, col(image->color), lens * 0.5f);
-      d.AddRectFilled(ImVec2(a2.x + lens * 0.5f, a2.y + lens * 0.1f),
-                      ImVec2(b2.x - lens * 0.5f, a2.y + lens * 0.3f), glint, lens * 0.1f);
+      d.AddRectFilled(a, b, housing, points(2 * k));
+      d.AddRectFilled(a2, b2, col(image->color), points(1 * k));
+      d.AddRectFilled(ImVec2(a2.x, b2.y - std::max(h * 0.1f, 1.5f)), b2, col(0, 0, 0, 0.22f));
+      return;
+    }
+    if (contains(sprite, "frame")) {
+      // A frame round another widget (the guide's mark): its outline only.
+      d.AddRect(a, b, col(image->color), rounding, 0, points(std::max(3.0f, 5.0f * k)));
       return;
     }
     if (!round && std::abs(angle) > 0.01f) {
@@ -320,14 +326,18 @@ void UiPainter::draw(ImDrawList& d, UiWidget& w, const PointerRouter* router,
     const float span = slider->max_value - slider->min_value;
     const float t =
         span != 0 ? std::clamp((slider->value() - slider->min_value) / span, 0.0f, 1.0f) : 0.0f;
-    const float track = std::max((r.y1 - r.y0) * 0.18f, 2.0f);
+    const bool control = slider->interactable;
+    const float track = std::max((r.y1 - r.y0) * (control ? 0.18f : 0.42f), 2.0f);
     const float x = r.x0 + (r.x1 - r.x0) * t;
     d.AddRectFilled(ImVec2(r.x0, centre.y - track), ImVec2(r.x1, centre.y + track),
-                    col(0.1f, 0.1f, 0.12f, 0.7f), track);
+                    control ? col(0.1f, 0.1f, 0.12f, 0.7f) : col(0.26f, 0.28f, 0.32f, 0.95f),
+                    track);
     d.AddRectFilled(ImVec2(r.x0, centre.y - track), ImVec2(x, centre.y + track),
                     col(0.3f, 0.6f, 0.95f, 0.95f), track);
-    d.AddCircleFilled(ImVec2(x, centre.y), (r.y1 - r.y0) * 0.42f,
-                      held ? col(1, 0.85f, 0.3f, 1) : col(0.95f, 0.95f, 0.97f, 1), 32);
+    // A read-out (a progress bar) has no knob: only a control shows one.
+    if (control)
+      d.AddCircleFilled(ImVec2(x, centre.y), (r.y1 - r.y0) * 0.42f,
+                        held ? col(1, 0.85f, 0.3f, 1) : col(0.95f, 0.95f, 0.97f, 1), 32);
   } else if (auto* toggle = dynamic_cast<UiToggle*>(&w)) {
     const float side = (r.y1 - r.y0) * 0.8f;
     const ImVec2 box0(r.x0, centre.y - side * 0.5f), box1(r.x0 + side, centre.y + side * 0.5f);

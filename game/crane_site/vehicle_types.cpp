@@ -1,4 +1,4 @@
-// Registration of the crane site's vehicles.
+// Registration of the crane site's vehicles, its loads and the first level's guide.
 #include "engine/serial/registry.h"
 #include "game/crane_site/cargo.h"
 #include "game/crane_site/orv_compact_car.h"
@@ -6,6 +6,7 @@
 #include "game/crane_site/orv_compact_support.h"
 #include "game/crane_site/orv_trailer.h"
 #include "game/crane_site/orv_truck_controller.h"
+#include "game/crane_site/site_guide.h"
 #include "game/crane_site/site_stand_ins.h"
 #include "game/crane_site/yard_controls.h"
 
@@ -21,6 +22,7 @@ void register_vehicle_types(Registry& r) {
   r.add<SceneExit>("SceneExit");
   r.add<OrvTrailer>("OrvTrailer");
   r.add<Cargo>("Cargo");
+  r.add<SiteGuide>("SiteGuide");
 }
 
 }  // namespace gw

@@ -141,7 +141,24 @@ void ControlsLegend::on_start() {
   if (text) text->node().set_active(shown_);
 }
 
-void ControlsLegend::write_chord(const std::vector<Part>& chord, bool pad, std::string& out) const {
+bool ControlsLegend::shares_all_but_last(const std::vector<Part>& a, const std::vector<Part>& b) {
+  if (a.size() != b.size() || a.size() < 2) return false;
+  for (std::size_t p = 0; p + 1 < a.size(); ++p)
+    if (a[p].keys != b[p].keys || std::string_view(a[p].stick) != b[p].stick) return false;
+  return true;
+}
+
+std::string_view ControlsLegend::shown_name(Key key) const {
+  const std::string_view name = key_name(key);
+  if (!compact) return name;
+  if (name == "UpArrow") return "\u2191";
+  if (name == "DownArrow") return "\u2193";
+  if (name == "LeftArrow") return "\u2190";
+  if (name == "RightArrow") return "\u2192";
+  return name;
+}
+
+void ControlsLegend::write_chord(std::span<const Part> chord, bool pad, std::string& out) const {
   const Input& in = engine().input();
   const PadMap* map = pad ? in.pad_map() : nullptr;
   for (std::size_t p = 0; p < chord.size(); ++p) {
@@ -156,7 +173,7 @@ void ControlsLegend::write_chord(const std::vector<Part>& chord, bool pad, std::
         for (int b = 0; b < kPadInputCount; ++b)
           if (map->keys[static_cast<std::size_t>(b)] == k) name(pad_input_name(b));
       } else if (const Key pressed = in.pressed_key_for(k)) {
-        name(key_name(pressed));
+        name(shown_name(pressed));
       }
     }
     if (pad && *chord[p].stick) name(chord[p].stick);
@@ -191,8 +208,14 @@ void ControlsLegend::write_text(bool pad) {
       write_chord(r.chord, pad, out);
     }
     if (!r.alt.empty() && !by_widget && !(pad && !rows[i].pad.empty())) {
-      out += " / ";
-      write_chord(r.alt, pad, out);
+      if (compact && shares_all_but_last(r.chord, r.alt)) {
+        // The shared keys once: "Z+→/←".
+        out += "/";
+        write_chord(std::span(r.alt).last(1), pad, out);
+      } else {
+        out += " / ";
+        write_chord(r.alt, pad, out);
+      }
     }
     out += "  " + rows[i].text + "\n";
   }
@@ -233,6 +256,7 @@ void ControlsLegend::Toggle() {
 void ControlsLegend::describe(TypeBuilder<ControlsLegend>& t) {
   t.field("text", &ControlsLegend::text)
       .field("toggleKey", &ControlsLegend::toggleKey)
+      .field("compact", &ControlsLegend::compact)
       .custom(
           "rows",
           [](ControlsLegend& c, const nlohmann::json& j, const LoadContext&) {

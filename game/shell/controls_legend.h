@@ -22,7 +22,12 @@
 // where that is not a button (a stick that drives an on-screen joystick). "widgets" names the
 // on-screen buttons of the row's chords: with a pad, the pad buttons that press them are shown
 // (the scene's pad table may give a motion a pad button through its on-screen button only).
+//
+// "compact": true writes the arrow keys as arrows and a second chord that differs from the first
+// only in its last key as that key alone ("Z+RightArrow / Z+LeftArrow" reads "Z+→/←"), so that
+// the legend fits a narrow panel beside the machine.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,6 +52,7 @@ class ControlsLegend : public Component {
   Ref<UiText> text;  // where the legend is written; its node is shown and hidden
   std::vector<Row> rows;
   Key toggleKey = keys::named("F1");
+  bool compact = false;  // arrows as arrows, a shared chord written once
 
   void on_start() override;
   void on_frame() override;
@@ -77,7 +83,11 @@ class ControlsLegend : public Component {
   bool resolve(const std::string& ref, std::vector<Part>& chord);
   int resolve_condition(const std::string& when);
   void write_text(bool pad);
-  void write_chord(const std::vector<Part>& chord, bool pad, std::string& out) const;
+  void write_chord(std::span<const Part> chord, bool pad, std::string& out) const;
+  // True when two chords of two keys or more differ in their last key only.
+  static bool shares_all_but_last(const std::vector<Part>& a, const std::vector<Part>& b);
+  // A key's name as the legend writes it (an arrow for an arrow key when compact).
+  std::string_view shown_name(Key key) const;
   // The pad input that presses `button` by the scene's pad table; -1 for none.
   int pad_input_of(const UiButton* button) const;
 

@@ -36,10 +36,38 @@ void LevelLoader::on_start() {
                   " start is not reported");
 }
 
+namespace {
+
+template <class T>
+T entry(const std::vector<T>& table, int index) {
+  if (index < 0 || index >= static_cast<int>(table.size())) return T{};
+  return table[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+int LevelLoader::reward_of(int index) const {
+  return entry(reward, index);
+}
+
+int LevelLoader::xp_of(int index) const {
+  return entry(rewardXP, index);
+}
+
+int LevelLoader::stars_for(int index, float seconds) const {
+  const float par = entry(parTime, index);
+  if (par <= 0) return 1;
+  if (seconds <= par) return 3;
+  if (seconds <= 2 * par) return 2;
+  return 1;
+}
+
 void LevelLoader::describe(TypeBuilder<LevelLoader>& t) {
-  t.field("Levels", &LevelLoader::Levels).state("shown", [](const LevelLoader& l) {
-    return l.shown_;
-  });
+  t.field("Levels", &LevelLoader::Levels)
+      .field("reward", &LevelLoader::reward)
+      .field("rewardXP", &LevelLoader::rewardXP)
+      .field("parTime", &LevelLoader::parTime)
+      .state("shown", [](const LevelLoader& l) { return l.shown_; });
 }
 
 }  // namespace gw

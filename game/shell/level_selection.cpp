@@ -3,6 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
 #include "engine/store/save_store.h"
+#include "game/shell/main_menu.h"
+#include "game/shell/success.h"
 
 namespace gw {
 
@@ -13,6 +15,8 @@ int stars_of(int stored) {
 void LevelSelection::Refresh() {
   const SaveStore& store = engine().store();
   const int unlocked = store.get("TruckLevelNum");
+  const Success* success = Success::instance();
+  const int won_here = success ? success->won_level() : -1;
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     UiButton* b = buttons[i].get();
     if (!b) continue;
@@ -22,7 +26,8 @@ void LevelSelection::Refresh() {
       label += "  locked";
       b->interactable = false;
     } else {
-      const int stars = stars_of(store.get("Star" + std::to_string(index)));
+      const bool won = index < unlocked || index == won_here;
+      const int stars = won ? stars_of(store.get("Star" + std::to_string(index))) : 0;
       if (stars > 0) label += "  " + std::string(static_cast<std::size_t>(stars), '*');
       b->interactable = true;
     }
@@ -38,7 +43,7 @@ void LevelSelection::Choose(int index) {
     return;
   }
   store.set("TruckLevelID", index);
-  engine().load_scene(store.get("TruckID") == 1 ? "insaat 1" : "insaat");
+  engine().load_scene(site_of_vehicle(store.get("TruckID")));
 }
 
 void LevelSelection::describe(TypeBuilder<LevelSelection>& t) {

@@ -23,8 +23,48 @@ void MainMenu::describe(TypeBuilder<MainMenu>& t) {
       .op("Exit", &MainMenu::Exit);
 }
 
+const char* site_of_vehicle(int truck_id) {
+  return truck_id == 1 ? "insaat 1" : "insaat";
+}
+
 void SahneYukleme::sahneyiAc() {
-  engine().load_scene(engine().store().get("TruckID") == 1 ? "insaat 1" : "insaat");
+  engine().load_scene(site_of_vehicle(engine().store().get("TruckID")));
+}
+
+void VehicleSelection::mark() {
+  const int chosen = engine().store().get("TruckID");
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    if (UiButton* b = buttons[i].get()) b->selected = static_cast<int>(i) == chosen;
+}
+
+void VehicleSelection::Open() {
+  mark();
+  if (Node* p = panel.get()) p->set_active(true);
+}
+
+void VehicleSelection::Close() {
+  if (Node* p = panel.get()) p->set_active(false);
+}
+
+void VehicleSelection::Choose(int id) {
+  if (id < 0 || id >= static_cast<int>(buttons.size())) {
+    log().error("VehicleSelection: no vehicle " + std::to_string(id) + " (there are " +
+                std::to_string(buttons.size()) + ")");
+    return;
+  }
+  engine().store().set("TruckID", id);
+  mark();
+  if (Node* overlay = Loading.get()) overlay->set_active(true);
+  engine().load_scene(site_of_vehicle(id));
+}
+
+void VehicleSelection::describe(TypeBuilder<VehicleSelection>& t) {
+  t.field("panel", &VehicleSelection::panel)
+      .field("buttons", &VehicleSelection::buttons)
+      .field("Loading", &VehicleSelection::Loading)
+      .op("Open", &VehicleSelection::Open)
+      .op("Close", &VehicleSelection::Close)
+      .op("Choose", &VehicleSelection::Choose);
 }
 
 void SahneYukleme::describe(TypeBuilder<SahneYukleme>& t) {
@@ -100,6 +140,7 @@ void register_menu_types(Registry& r) {
   r.add<MainMenu>("MainMenu");
   r.add<SahneYukleme>("SahneYukleme");
   r.add<SahneYuklesene>("SahneYuklesene");
+  r.add<VehicleSelection>("VehicleSelection");
   r.add<MenuCamera>("MenuCamera");
   r.add<bolumac>("bolumac");
   r.add<more>("more");

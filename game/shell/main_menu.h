@@ -2,9 +2,11 @@
 // The small menu components: a simple menu, the two scene openers, the menu camera that hides
 // itself in the garage, the panel opener and the outside links.
 #include <string>
+#include <vector>
 
 #include "engine/scene/component.h"
 #include "engine/serial/registry.h"
+#include "engine/ui/ui.h"
 
 namespace gw {
 
@@ -26,6 +28,31 @@ class SahneYukleme : public Component {
   void sahneyiAc();
   static void describe(TypeBuilder<SahneYukleme>& t);
 };
+
+// The menu's vehicle choice behind Play: one button per site vehicle (button i is vehicle id i).
+// Open shows the panel with the stored "TruckID" marked; Choose stores the id (the choice is kept
+// for the next visit) and opens that vehicle's site as the scene opener does. An id without a
+// button is refused in one line and nothing is stored.
+class VehicleSelection : public Component {
+ public:
+  Ref<Node> panel;                     // the vehicle panel, hidden until Open
+  std::vector<Ref<UiButton>> buttons;  // button i chooses vehicle id i
+  Ref<Node> Loading;                   // the loading overlay shown while the site loads
+
+  void on_start() override { mark(); }
+
+  void Open();
+  void Close();
+  void Choose(int id);
+
+  static void describe(TypeBuilder<VehicleSelection>& t);
+
+ private:
+  void mark();
+};
+
+// The site of a vehicle id: "insaat 1" for 1, "insaat" for anything else.
+const char* site_of_vehicle(int truck_id);
 
 class SahneYuklesene : public Component {
  public:

@@ -17,6 +17,8 @@ class Statistics : public Component {
   Ref<UiSlider> levelXP;        // shows "LevelXP" as a bar
 
   void on_start() override { LoadState(); }
+  // Each time the panel opens again the figures are fresh (a win since the last look).
+  void on_enable() override { LoadState(); }
 
   // Fills the labels from the store.
   void LoadState();

@@ -1,17 +1,62 @@
 #include "game/shell/success.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/node.h"
 #include "engine/store/save_store.h"
+#include "game/garage/money_math.h"
 #include "game/shell/level_loader.h"
+#include "game/shell/level_selection.h"
+#include "game/shell/timer.h"
 
 namespace gw {
 
 Ref<Success> Success::instance_;
 
 void Success::on_start() {
+  pay_win();
   start_routine("Start", find_manager());
+}
+
+void Success::pay_win() {
+  const LevelLoader* loader = engine().find_component<LevelLoader>();
+  if (!loader || loader->shown() < 0) return;
+  SaveStore& store = engine().store();
+  const int won = loader->shown();
+  const Timer* timer = engine().find_component<Timer>();
+  const float seconds = timer ? timer->elapsed() : 0.0f;
+  const int stars = loader->stars_for(won, seconds);
+  const int money = loader->reward_of(won);
+  const int xp = loader->xp_of(won);
+  add_to_balance(store, "Coins", money);
+  add_to_balance(store, "LevelXP", xp);
+  add_to_balance(store, "TotalPassed", 1);
+  // A level passed before (below the unlocked count) keeps its best rating; a new one takes this.
+  const std::string star_key = "Star" + std::to_string(won);
+  const bool passed_before = won < store.get("TruckLevelNum");
+  store.set(star_key, passed_before ? std::max(stars, stars_of(store.get(star_key))) : stars);
+  won_level_ = won;
+  won_stars_ = stars;
+
+  std::string clock;
+  int minutes = 0, secs = 0, hundredths = 0;
+  format_timer(seconds, minutes, secs, hundredths, clock);
+  if (timeText) timeText->text = "Time " + clock;
+  if (starsText) {
+    std::string row;
+    for (int i = 0; i < 3; ++i) row += i < stars ? "\u2605" : "\u2606";
+    starsText->text = row;
+  }
+  if (rewardText) {
+    char money_text[16];
+    format_money(money, money_text, sizeof money_text);
+    rewardText->text = std::string("+") + money_text + " $   +" + std::to_string(xp) + " XP";
+  }
+  log().info("Success: level " + std::to_string(won + 1) + " won in " + clock + ", " +
+             std::to_string(stars) + " stars, +" + std::to_string(money) + " $, +" +
+             std::to_string(xp) + " XP");
 }
 
 StagedRoutine Success::find_manager() {
@@ -72,7 +117,12 @@ void Success::describe(TypeBuilder<Success>& t) {
   t.field("manager", &Success::manager)
       .field("garageName", &Success::garageName)
       .field("finishler", &Success::finishler)
+      .field("timeText", &Success::timeText)
+      .field("starsText", &Success::starsText)
+      .field("rewardText", &Success::rewardText)
       .state("instance", [](const Success& s) { return instance() == &s; })
+      .state("won_level", [](const Success& s) { return s.won_level_; })
+      .state("won_stars", [](const Success& s) { return s.won_stars_; })
       .op("Continue", &Success::Continue)
       .op("Retry", &Success::Retry)
       .op("Exit", &Success::Exit)

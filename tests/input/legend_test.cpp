@@ -33,6 +33,10 @@ class Legend : public ::testing::Test {
     GameOptions options;
     options.memory_store = true;
     engine = make_game_engine(options);
+    // The crane sites' first-level guide folds the legend while it teaches; these are the sites
+    // after their first level was won, where the legend shows on a first visit.
+    engine->store().set("Guide0", 3);
+    engine->store().set("Guide1", 3);
     engine->load_scene_now(scene);
     if (start) engine->frame(kDt);
   }
@@ -60,6 +64,7 @@ class Legend : public ::testing::Test {
   std::unique_ptr<Engine> engine;
 };
 
+// The sites' legend is compact: arrows as arrows and a shared modifier written once.
 TEST_F(Legend, ShowsTheKeysTheCraneUsesThenThePadsButtonsAndF1TogglesIt) {
   load("insaat", false);
   // A key moved in the crane's settings moves in the legend: it is read, not written twice.
@@ -68,7 +73,7 @@ TEST_F(Legend, ShowsTheKeysTheCraneUsesThenThePadsButtonsAndF1TogglesIt) {
   crane->type_info()->field("AB_UpEndDown")->read(*crane, "G", LoadContext{});
   engine->frame(kDt);
   // No vehicle taken yet: how to choose one.
-  EXPECT_TRUE(has("Tab  menu: pick the crane or the truck")) << text();
+  EXPECT_TRUE(has("Tab  menu: crane or truck")) << text();
   EXPECT_FALSE(has("crane power")) << text();
   engine->find_path("SiteMenu")->get<MenuSceneSym>()->OnClick_Crane_Compact();
   frames_until("crane power");
@@ -78,7 +83,7 @@ TEST_F(Legend, ShowsTheKeysTheCraneUsesThenThePadsButtonsAndF1TogglesIt) {
   engine->input().press_key_for_one_frame(keys::named("P"));  // the crane on: its motions
   frames_until("boom up");
   EXPECT_TRUE(shown());
-  EXPECT_TRUE(has("\nG+UpArrow / G+DownArrow  boom up/down\n")) << text();
+  EXPECT_TRUE(has("\nG+\u2191/\u2193  boom up/down\n")) << text();
   EXPECT_TRUE(has("\nP  crane power\n")) << text();
   EXPECT_FALSE(has("menu: pick")) << text();
   EXPECT_FALSE(has("body up")) << text();  // the truck's rows wait for the truck
@@ -91,7 +96,7 @@ TEST_F(Legend, ShowsTheKeysTheCraneUsesThenThePadsButtonsAndF1TogglesIt) {
   EXPECT_TRUE(has("\nA  crane power\n")) << text();
   EXPECT_FALSE(engine->find_path("canvasTruck/Handbrake")->get<UiButton>()->held());  // hidden
   EXPECT_TRUE(has("\nleft stick up/down  boom up/down\n")) << text();
-  EXPECT_TRUE(has("RightShoulder+DPadUp / RightShoulder+DPadDown  cabin out/in")) << text();
+  EXPECT_TRUE(has("RightShoulder+DPadUp/DPadDown  cabin out/in")) << text();
   in.set_pad_button(pad_input_from_name("A"), false);
 
   // F1: hidden in the frame it goes down, shown again at the next press.
@@ -255,3 +260,41 @@ TEST(LegendFile, ARowNamingAComponentTypeNoSceneKnowsIsRefusedAtLoad) {
 
 }  // namespace
 }  // namespace gw
+
+namespace gw::test {
+namespace {
+
+// A compact legend writes arrows as arrows and a chord shared up to its last key once; chords
+// that differ earlier, and single keys, are written in full.
+TEST(LegendFile, ACompactLegendWritesArrowsAndASharedChordOnce) {
+  struct Case {
+    bool compact;
+    const char* text;
+  };
+  for (const Case& c :
+       {Case{true, "Controls  F1 hides\nF1+\u2191/\u2193  a\n\u2191+F1 / \u2193+F1  b\nW / S  c"},
+        Case{false,
+             "Controls  F1 hides\nF1+UpArrow / F1+DownArrow  a\nUpArrow+F1 / DownArrow+F1  b\n"
+             "W / S  c"}}) {
+    SCOPED_TRACE(c.compact);
+    const std::string rows =
+        R"({"text": "a", "keys": ["A#ControlsLegend.toggleKey", "ExcavatorScript:stickUp"],)"
+        R"( "or": ["A#ControlsLegend.toggleKey", "ExcavatorScript:stickDown"]},)"
+        R"({"text": "b", "keys": ["ExcavatorScript:stickUp", "A#ControlsLegend.toggleKey"],)"
+        R"( "or": ["ExcavatorScript:stickDown", "A#ControlsLegend.toggleKey"]},)"
+        R"({"text": "c", "keys": ["ExcavatorScript:boomUp"], "or": ["ExcavatorScript:boomDown"]})";
+    const std::string text =
+        std::string(R"({"nodes": [{"name": "A", "components": [{"type": "UiText"}, )"
+                    R"({"type": "ControlsLegend", "text": "A", "compact": )") +
+        (c.compact ? "true" : "false") + R"(, "rows": [)" + rows + "]}]}]}";
+    GameOptions options;
+    options.memory_store = true;
+    auto engine = make_game_engine(options);
+    engine->enter_scene(load_scene_json(*engine, "legend", text, "legend.json"));
+    for (int i = 0; i < 2; ++i) engine->frame(kDt);
+    EXPECT_EQ(engine->find_path("A")->get<UiText>()->text, c.text);
+  }
+}
+
+}  // namespace
+}  // namespace gw::test

@@ -4,6 +4,7 @@
 #include "engine/ui/ui.h"
 #include "game/shell/level_loader.h"
 #include "game/shell/level_manager_link.h"
+#include "game/shell/level_selection.h"
 #include "game/shell/statistics.h"
 #include "game/shell/success.h"
 #include "game/shell/timer.h"
@@ -12,8 +13,10 @@
 namespace gw::test {
 namespace {
 
-// A site of `levels` level objects ("Levels/L0" ...) with an analytics component, a loader and a
-// hidden success screen; "giris" is an empty menu.
+// A site of `levels` level objects ("Levels/L0" ...) with an analytics component, a loader whose
+// level data pays (100 x (i + 1)) $ and (10 x (i + 1)) XP with a par of 10 s for the first three
+// levels, a timer, a level selection of one button per level and a hidden success screen with its
+// labels; "giris" is an empty menu.
 class LevelFlow : public LevelsTest {
  protected:
   explicit LevelFlow(int levels = 6) {
@@ -29,8 +32,18 @@ class LevelFlow : public LevelsTest {
       auto* loader = s->create_node("Loader")->add<LevelLoader>();
       for (int i = 0; i < levels; ++i)
         loader->Levels.push_back(s->create_node("L" + std::to_string(i), list));
+      loader->reward = {100, 200, 300};
+      loader->rewardXP = {10, 20, 30};
+      loader->parTime = {10, 10, 10};
+      s->create_node("Timer")->add<Timer>();
+      auto* selection = s->create_node("Selection")->add<LevelSelection>();
+      for (int i = 0; i < levels; ++i)
+        selection->buttons.push_back(s->create_node("Button" + std::to_string(i))->add<UiButton>());
       Node* screen = s->create_node("SuccessScreen");
-      screen->add<Success>();
+      auto* success = screen->add<Success>();
+      success->timeText = s->create_node("TimeText", screen)->add<UiText>();
+      success->starsText = s->create_node("StarsText", screen)->add<UiText>();
+      success->rewardText = s->create_node("RewardText", screen)->add<UiText>();
       screen->set_active(false);
       return s;
     });
@@ -87,7 +100,7 @@ TEST_F(LevelFlow, continue_advances_both_counts_writes_the_next_star_and_shows_t
   EXPECT_EQ(store().get("TruckLevelID"), 5);
   EXPECT_EQ(store().get("TruckLevelNum"), 8);
   EXPECT_EQ(store().get("Star5"), 3);
-  EXPECT_FALSE(store().has("Star4"));
+  EXPECT_EQ(store().get("Star4"), 1);  // the win's own rating (level 5 has no par)
   EXPECT_TRUE(log().contains("levelsuan8"));
   EXPECT_EQ(engine_->find_path("SuccessScreen")->active_self(), true);  // still the old scene
   analytics_kit().reset({});
@@ -95,6 +108,99 @@ TEST_F(LevelFlow, continue_advances_both_counts_writes_the_next_star_and_shows_t
   EXPECT_EQ(shown(), 5);
   EXPECT_FALSE(engine_->find_path("SuccessScreen")->active_self());
   EXPECT_EQ(events(), (Lines{"start level 6"}));
+}
+
+TEST_F(LevelFlow, a_won_level_pays_its_reward_and_experience_once_and_stores_its_stars) {
+  struct Case {
+    int level;
+    int seconds;  // before the win, and one frame more
+    int stars;
+    int coins, xp;
+    const char* time;
+    const char* stars_text;
+    const char* paid;
+  };
+  for (const Case& c :
+       {Case{0, 9, 3, 1500, 11, "Time 00 : 09 : 01", "\u2605\u2605\u2605", "+100 $   +10 XP"},
+        Case{1, 15, 2, 1600, 21, "Time 00 : 15 : 01", "\u2605\u2605\u2606", "+200 $   +20 XP"},
+        Case{2, 25, 1, 1700, 31, "Time 00 : 25 : 01", "\u2605\u2606\u2606", "+300 $   +30 XP"},
+        Case{4, 1, 1, 1400, 1, "Time 00 : 01 : 01", "\u2605\u2606\u2606", "+0 $   +0 XP"}}) {
+    SCOPED_TRACE(c.level);
+    store().clear();
+    store().set("Coins", 1400);
+    store().set("LevelXP", 1);
+    store().set("TotalPassed", 2);
+    store().set("TruckLevelID", c.level);
+    store().set("TruckLevelNum", c.level);
+    store().set("Star" + std::to_string(c.level), 3);  // written by the Continue that led here
+    load_site();
+    frames(c.seconds * 60 + 1);
+    Success& s = win();
+    EXPECT_EQ(store().get("Coins"), c.coins);
+    EXPECT_EQ(store().get("LevelXP"), c.xp);
+    EXPECT_EQ(store().get("TotalPassed"), 3);
+    EXPECT_EQ(store().get("Star" + std::to_string(c.level)), c.stars);
+    EXPECT_EQ(s.won_level(), c.level);
+    EXPECT_EQ(s.timeText->text, c.time);
+    EXPECT_EQ(s.starsText->text, c.stars_text);
+    EXPECT_EQ(s.rewardText->text, c.paid);
+    // The screen pays once, however long it stays up.
+    frames(30);
+    EXPECT_EQ(store().get("Coins"), c.coins);
+    EXPECT_EQ(store().get("TotalPassed"), 3);
+  }
+}
+
+TEST(LevelData, stars_are_three_within_par_two_within_twice_par_else_one) {
+  LevelLoader loader;
+  loader.parTime = {10, 0};
+  loader.reward = {500};
+  struct Case {
+    int level;
+    float seconds;
+    int stars;
+  };
+  for (const Case& c : {Case{0, 0, 3}, Case{0, 10, 3}, Case{0, 10.01f, 2}, Case{0, 20, 2},
+                        Case{0, 20.01f, 1}, Case{1, 1, 1}, Case{2, 1, 1}, Case{-1, 1, 1}}) {
+    SCOPED_TRACE(c.seconds);
+    EXPECT_EQ(loader.stars_for(c.level, c.seconds), c.stars);
+  }
+  EXPECT_EQ(loader.reward_of(0), 500);
+  EXPECT_EQ(loader.reward_of(1), 0);
+  EXPECT_EQ(loader.reward_of(-1), 0);
+}
+
+TEST_F(LevelFlow, a_level_won_before_keeps_its_best_stars) {
+  store().set("TruckLevelID", 0);
+  store().set("TruckLevelNum", 3);
+  store().set("Star0", 3);
+  load_site();
+  frames(60 * 25);  // a 1-star time
+  win();
+  EXPECT_EQ(store().get("Star0"), 3);
+  store().set("Star0", 1);
+  win().Retry();
+  frames(2);
+  frames(60 * 5);
+  win();
+  EXPECT_EQ(store().get("Star0"), 3);
+}
+
+TEST_F(LevelFlow, the_site_menu_shows_the_stars_under_the_won_level_only) {
+  load_site();
+  auto labels = [&] {
+    auto* selection = engine_->find_component<LevelSelection>();
+    selection->Refresh();
+    Lines out;
+    for (int i = 0; i < 3; ++i) out.push_back(selection->buttons[i]->label);
+    return out;
+  };
+  win();  // in 1/30 s: 3 stars
+  EXPECT_EQ(labels(), (Lines{"Level 1  ***", "Level 2  locked", "Level 3  locked"}));
+  Success::instance()->Continue();
+  frames(2);
+  EXPECT_EQ(store().get("Star1"), 3);  // Continue's star for the level entered
+  EXPECT_EQ(labels(), (Lines{"Level 1  ***", "Level 2", "Level 3  locked"}));
 }
 
 TEST_F(LevelFlow, continue_after_the_last_level_writes_the_progress_and_goes_to_the_menu) {
@@ -266,6 +372,11 @@ TEST_F(LevelsTest, statistics_show_the_stored_totals_money_and_experience) {
   store().set("Coins", 1234567);
   stats->LoadState();
   EXPECT_EQ(stats->TotalScores->text, "1234567 $");
+  // The panel shown again after a win reads the new figures.
+  stats->node().set_active(false);
+  store().set("TotalPassed", 5);
+  stats->node().set_active(true);
+  EXPECT_EQ(stats->TotalPassed->text, "5");
 }
 
 }  // namespace

@@ -40,9 +40,12 @@ TEST_F(SitePlaythrough, the_timelines_win_level_one_and_continue_shows_level_two
     const char* scene;  // quoted for the shell
     const char* name;
     const char* timeline;
+    int reward;             // level 1's pay, from a store without money
+    const char* guide_key;  // the first level's guide, done once it is won
   };
-  for (const Case& c : {Case{"insaat", "insaat", "timelines/site-level-1.txt"},
-                        Case{"'insaat 1'", "insaat 1", "timelines/site-1-level-1.txt"}}) {
+  for (const Case& c :
+       {Case{"insaat", "insaat", "timelines/site-level-1.txt", 500, "Guide0"},
+        Case{"'insaat 1'", "insaat 1", "timelines/site-1-level-1.txt", 600, "Guide1"}}) {
     SCOPED_TRACE(c.name);
     fs::remove_all(store_);
     const Result r = run(std::string("run ") + c.scene + " --timeline " + asset(c.timeline) +
@@ -66,6 +69,12 @@ TEST_F(SitePlaythrough, the_timelines_win_level_one_and_continue_shows_level_two
     EXPECT_EQ(stored["TruckLevelID"], 1);
     EXPECT_EQ(stored["TruckLevelNum"], 1);
     EXPECT_EQ(stored["Star1"], 3);
+    // The win paid: its reward, its experience, one level passed, and its stars (well in par).
+    EXPECT_EQ(stored["Coins"], c.reward);
+    EXPECT_EQ(stored["LevelXP"], 10);
+    EXPECT_EQ(stored["TotalPassed"], 1);
+    EXPECT_EQ(stored["Star0"], 3);
+    EXPECT_EQ(stored[c.guide_key], 3);
 
     // Restarted: the site shows level 2.
     const Result again = run(std::string("run ") + c.scene + " --frames 3 --store '" + store_ +

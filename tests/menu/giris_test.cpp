@@ -89,12 +89,15 @@ TEST(Giris, DemoOnAFreshStoreThenASecondRun) {
     EXPECT_EQ(run.engine().store().get("Shaft"), 3);
     EXPECT_EQ(run.engine().store().get("amplifyColor"), 3);
     EXPECT_EQ(run.engine().store().get("Resolution"), 2);
+    EXPECT_EQ(run.engine().store().get("TruckID"), 0);
     run.engine().store().set("Coins", 950);
-    run.engine().store().set("TruckID", 1);
   }
   {
     audio_listener().volume = 1;  // as a new process starts
-    MenuRun run(dir.path(), "0.5 button Canvas/Play click\n");
+    // Play offers the two site vehicles; the second opens "insaat 1" with taps only.
+    MenuRun run(dir.path(),
+                "0.5 button Canvas/Play click\n"
+                "0.7 button Canvas/VehiclePanel/Site2 click\n");
     run.until(0.1);
     EXPECT_EQ(run.get<UiText>("Canvas/MoneyLabel").text, "950 $");  // no default rewritten
     // The volume set in the first run is the game's again, and the slider shows it.
@@ -102,7 +105,25 @@ TEST(Giris, DemoOnAFreshStoreThenASecondRun) {
     EXPECT_FLOAT_EQ(run.get<UiSlider>("Canvas/SettingsPanel/Volume").value(), 0.4f);
     EXPECT_EQ(run.engine().services().quality_level(), 1);
     run.until(0.6);
+    EXPECT_TRUE(run.node("Canvas/VehiclePanel").active_self());
+    EXPECT_TRUE(run.get<UiButton>("Canvas/VehiclePanel/Site1").selected);  // the last choice
+    EXPECT_EQ(run.engine().active_scene_name(), "giris");
+    run.until(0.9);
     EXPECT_EQ(run.engine().active_scene_name(), "insaat 1");
+    EXPECT_EQ(run.engine().store().get("TruckID"), 1);
+  }
+  {
+    // The choice is kept: the panel opens with the second vehicle marked, Back leaves it.
+    MenuRun run(dir.path(),
+                "0.2 button Canvas/Play click\n"
+                "0.4 button Canvas/VehiclePanel/Back click\n");
+    run.until(0.3);
+    EXPECT_TRUE(run.get<UiButton>("Canvas/VehiclePanel/Site2").selected);
+    EXPECT_FALSE(run.get<UiButton>("Canvas/VehiclePanel/Site1").selected);
+    run.until(0.6);
+    EXPECT_FALSE(run.node("Canvas/VehiclePanel").active_self());
+    EXPECT_EQ(run.engine().active_scene_name(), "giris");
+    EXPECT_EQ(run.engine().store().get("TruckID"), 1);
   }
   {
     // The stored toggles show in the panel when it opens.

@@ -148,6 +148,32 @@ TEST(SceneOpeners, TruckIdChoosesTheCraneSite) {
   EXPECT_EQ(r.active(), "backhoe");
 }
 
+TEST(SceneOpeners, TheVehicleChoiceStoresTheIdAndOpensItsSiteAndRefusesAnIdWithoutAButton) {
+  struct Case {
+    int id;
+    const char* scene;  // "giris": refused, nothing stored
+    int stored;         // "TruckID" after the choice (it held 1 before)
+  };
+  for (const Case& c :
+       {Case{0, "insaat", 0}, Case{1, "insaat 1", 1}, Case{2, "giris", 1}, Case{-1, "giris", 1}}) {
+    SCOPED_TRACE(c.id);
+    MenuRig r;
+    r.store("TruckID", 1);
+    Node* loading = r.node("Loading");
+    loading->set_active(false);
+    auto* choice = r.node("Menu")->add<VehicleSelection>();
+    choice->Loading = loading;
+    Node* canvas = r.node("Panel");
+    for (int i = 0; i < 2; ++i)
+      choice->buttons.push_back(r.node(i == 0 ? "Site0" : "Site1", canvas)->add<UiButton>());
+    choice->Choose(c.id);
+    EXPECT_EQ(loading->active_self(), c.id == 0 || c.id == 1);
+    r.frame();
+    EXPECT_EQ(r.active(), c.scene);
+    EXPECT_EQ(r.engine->store().get("TruckID"), c.stored);
+  }
+}
+
 TEST(SceneOpeners, MainMenuShowsLoadingAndLoadsNextFrame) {
   MenuRig r;
   Node* loading = r.node("Loading");
