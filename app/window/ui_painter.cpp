@@ -20,8 +20,9 @@ namespace gw {
 
 namespace {
 
-// Latin with Turkish letters, dashes, ellipsis and the lira sign.
-const ImWchar kGlyphs[] = {0x0020, 0x017F, 0x2013, 0x2014, 0x2026, 0x2026, 0x20BA, 0x20BA, 0};
+// Latin with Turkish letters, dashes, ellipsis, the lira sign and the arrowheads of the labels.
+const ImWchar kGlyphs[] = {0x0020, 0x017F, 0x2013, 0x2014, 0x2026, 0x2026,
+                           0x20BA, 0x20BA, 0x25B2, 0x25C4, 0};
 // The first of these that is installed draws the texts (fonts-dejavu-core has the first); without
 // any, ImGui's own small font stands in.
 constexpr const char* kFontFiles[] = {

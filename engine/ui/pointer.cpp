@@ -145,6 +145,7 @@ void PointerRouter::pointer_down(int pointer, Vec2 at, Vec2 screen) {
   if (auto* b = dynamic_cast<UiButton*>(w)) {
     b->press();
   } else if (auto* j = dynamic_cast<OnScreenJoystick*>(w)) {
+    j->set_held(true);
     drag_joystick(*j, at, screen);
   } else if (auto* s = dynamic_cast<UiSlider*>(w)) {
     drag_slider(*s, at, screen);
@@ -181,6 +182,7 @@ void PointerRouter::pointer_up(Capture& c, Vec2 at, Vec2 screen, bool canceled) 
     if (over) b->click();
   } else if (auto* j = dynamic_cast<OnScreenJoystick*>(w)) {
     j->set_axes(Vec2(0, 0));
+    j->set_held(false);
   } else if (auto* wheel = dynamic_cast<UiSteeringWheel*>(w)) {
     wheel->end_drag();
   } else if (auto* t = dynamic_cast<UiToggle*>(w)) {

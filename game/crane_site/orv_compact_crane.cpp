@@ -36,6 +36,12 @@ constexpr float kEqualSquared = 1e-10f;    // squared distance under which secti
 constexpr int kReachStopExtend = 0;        // the pulleys stop at these readings
 constexpr int kReachStopRetract = 113;
 
+constexpr const char* kArmStick = "vincana";  // slew (horizontal) and boom (vertical)
+constexpr const char* kTelescopeStick =
+    "vincyan";                        // telescope (vertical); the hook winds (horizontal)
+constexpr float kArmDeadZone = 0.3f;  // strict
+constexpr float kTelescopeDeadZone = 0.5f;
+
 constexpr const char* kLiftCabinTurn = "LIFT THE CABIN BEFORE TURNING THE CRANE";
 constexpr const char* kLiftCabin = "LIFT CABIN";
 constexpr const char* kRemoveStand = "REMOVE THE STAND UNDER THE SUPPORT";
@@ -99,20 +105,30 @@ void OrvCompactCrane::on_frame() {
   if (anakolkaldir) kod_kolkaldir();
   if (koluzat) kod_koduzat();
   if (kolkisalt) kod_kodukisalt();
-  // 9. The joysticks overwrite every flag, so a button press lasts one step.
+  // 9. The joysticks write the flags of the axes in use (see joystick_read).
   joystick_read();
 }
 
 void OrvCompactCrane::joystick_read() {
+  // An axis writes its two flags only while it is pushed past its dead zone or held by a finger,
+  // and once more as it is let go; otherwise a held button's flag stands and moves its part every
+  // frame until the button's release clears it.
   const Input& in = engine().input();
-  const Vec2 arm = in.joystick("vincana");
-  const float telescope = in.joystick("vincyan").y;
-  govdesag = arm.x > 0.3f;
-  govdesol = arm.x < -0.3f;
-  anakolkaldir = arm.y > 0.3f;
-  anakolindir = arm.y < -0.3f;
-  kolkisalt = telescope > 0.5f;
-  koluzat = telescope < -0.5f;
+  const Vec2 arm = in.joystick(kArmStick);
+  const bool arm_held = in.joystick_held(kArmStick);
+  const float telescope = in.joystick(kTelescopeStick).y;
+  if (slewStickUse_.writes(arm_held, arm.x, kArmDeadZone)) {
+    govdesag = arm.x > kArmDeadZone;
+    govdesol = arm.x < -kArmDeadZone;
+  }
+  if (boomStickUse_.writes(arm_held, arm.y, kArmDeadZone)) {
+    anakolkaldir = arm.y > kArmDeadZone;
+    anakolindir = arm.y < -kArmDeadZone;
+  }
+  if (telescopeStickUse_.writes(in.joystick_held(kTelescopeStick), telescope, kTelescopeDeadZone)) {
+    kolkisalt = telescope > kTelescopeDeadZone;
+    koluzat = telescope < -kTelescopeDeadZone;
+  }
 }
 
 void OrvCompactCrane::on_after_frame() {

@@ -10,14 +10,16 @@
 //
 // Three inputs: key chords (a direction key with the motion's modifier key, most of them only
 // while powered), button pairs that set and clear one request flag each, and the joysticks
-// "vincana" and "vincyan", which overwrite the six flags at the end of every frame, so a button
-// press drives one step and the joysticks are the continuous control.
+// "vincana" and "vincyan", which write the flags of an axis at the end of a frame only while that
+// axis is in use (past its dead zone or held by a finger), so a held button moves its part every
+// frame until it is released, and a joystick in use overrides the buttons.
 //
 // The hook counts as released exactly while `hookC1` carries a RigidBody; with no hook object it
 // is stowed. Every other missing scene reference leaves its step out.
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/input/input.h"
 #include "engine/input/keys.h"
 #include "engine/render/render.h"
 #include "engine/routine/routine.h"
@@ -125,7 +127,7 @@ class OrvCompactCrane : public Component {
 
   // Reads the hidden and shown panel positions.
   void on_start() override;
-  // Key steps, panel, power key, requested motions, then the joysticks overwrite the flags.
+  // Key steps, panel, power key, requested motions, then the joysticks in use write their flags.
   void on_frame() override;
   // The cylinder pairs A, B and C.
   void on_after_frame() override;
@@ -198,6 +200,9 @@ class OrvCompactCrane : public Component {
   bool panelInfo_Bool = true;  // the panel is to be hidden
   bool detSupport_S1 = true;
   bool hook_S1 = true;
+  JoystickAxisUse slewStickUse_;       // "vincana" horizontal
+  JoystickAxisUse boomStickUse_;       // "vincana" vertical
+  JoystickAxisUse telescopeStickUse_;  // "vincyan" vertical
 };
 
 }  // namespace gw

@@ -128,10 +128,13 @@ void OrvCompactHook::on_frame() {
     cargo_probe();
     if (ipuzat) kod_uzat();
     if (ipkisalt) kod_kisalt();
-    // The joystick overwrites both flags: a button press drives one step.
+    // The joystick writes both flags only while it is pushed sideways or held (and once as it
+    // is let go); otherwise a held button winds every frame until it is released.
     const float h = in.joystick_horizontal(kWindJoystick);
-    ipuzat = h > kJoystickDeadZone;
-    ipkisalt = h < -kJoystickDeadZone;
+    if (windStickUse_.writes(in.joystick_held(kWindJoystick), h, kJoystickDeadZone)) {
+      ipuzat = h > kJoystickDeadZone;
+      ipkisalt = h < -kJoystickDeadZone;
+    }
   }
   // 6. Turning a load.
   turn_keys();

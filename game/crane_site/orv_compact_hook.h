@@ -18,6 +18,7 @@
 // so the hook neither releases nor winds by key.
 #include <string>
 
+#include "engine/input/input.h"
 #include "engine/input/keys.h"
 #include "engine/physics/joints.h"
 #include "engine/physics/ray_hit.h"
@@ -115,6 +116,7 @@ class OrvCompactHook : public Component {
   Ref<SteadyForce> force_;
   Ref<LinearJoint> joint_;
   Ref<Node> load_;  // the node last found under `nameSupportPaltform` (a cache of the lookup)
+  JoystickAxisUse windStickUse_;  // "vincyan" horizontal
 };
 
 // The hook's cable as a line: a LineStrip on this node drawn from `top` (the boom tip's cable

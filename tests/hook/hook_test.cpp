@@ -207,17 +207,30 @@ TEST_F(HookTest, winding_down_stops_while_the_hook_touches_anything_and_up_still
   EXPECT_NEAR(limit(), 0.5f, 1e-4f);
 }
 
-TEST_F(HookTest, a_button_press_winds_one_step_and_the_joystick_winds_past_its_dead_zone) {
+TEST_F(HookTest, a_held_button_winds_until_released_and_the_joystick_winds_past_its_dead_zone) {
   crane_on();
   hook_->OnHook();
   set_field(*hook_, "limitHookG", 1.0f);
   const float step = 1.5f / 60;
-  hook_->butonipuzat();  // held: the joystick read clears the flag after one step
+  hook_->butonipuzat();  // held: it winds every frame until released
   frames(5);
-  EXPECT_NEAR(limit(), 1 + step, 1e-5f);
+  hook_->butonipuzatdur();
+  frames(3);
+  EXPECT_NEAR(limit(), 1 + 5 * step, 1e-5f);
   hook_->butonipksalt();
   frames(5);
+  hook_->butonipksaltdur();
+  frames(3);
   EXPECT_NEAR(limit(), 1, 1e-5f);
+  // A stick pushed sideways overrides a held button; let go, it clears both flags.
+  hook_->butonipuzat();
+  input().set_joystick("vincyan", Vec2(-0.8f, 0));
+  frames(3);  // one step down, then two up
+  EXPECT_NEAR(limit(), 1 - step, 1e-5f);
+  input().set_joystick("vincyan", Vec2(0, -0.9f));  // telescope only: not the hook's axis
+  frames(3);  // one more step up as it is let go, then nothing
+  EXPECT_NEAR(limit(), 1 - 2 * step, 1e-5f);
+  input().set_joystick("vincyan", Vec2(0, 0));
   struct Case {
     float h;
     float change;  // over 10 frames
