@@ -182,6 +182,8 @@ class OrvCompactCrane : public Component {
   void telescope(bool extend);
   void luff(float sign);
   void show_message(const char* message, bool& owner);
+  // A key chord of a crane, outrigger or hook motion is held (the power message's condition).
+  bool crane_keys_held() const;
   void release_message(const bool& owner);
   OrvCompactCar* car() const;
 
@@ -200,6 +202,7 @@ class OrvCompactCrane : public Component {
   bool panelInfo_Bool = true;  // the panel is to be hidden
   bool detSupport_S1 = true;
   bool hook_S1 = true;
+  bool power_S1 = true;                // panel owner flag of the power-off message
   JoystickAxisUse slewStickUse_;       // "vincana" horizontal
   JoystickAxisUse boomStickUse_;       // "vincana" vertical
   JoystickAxisUse telescopeStickUse_;  // "vincyan" vertical
