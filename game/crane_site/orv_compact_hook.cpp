@@ -51,6 +51,13 @@ bool OrvCompactHook::load_connected() const {
   return !nameSupportPaltform_Bool || (pointLineHook && pointLineHook->get<LineStrip>());
 }
 
+Node* OrvCompactHook::hanging_load() {
+  if (!load_connected() || nameSupportPaltform.empty()) return nullptr;
+  if (!load_ || load_->name() != nameSupportPaltform)
+    load_ = engine().find_name(nameSupportPaltform);
+  return load_.get();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Stow and release
 

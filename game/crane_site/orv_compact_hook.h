@@ -85,6 +85,8 @@ class OrvCompactHook : public Component {
   void bagla();
   void coz();
 
+  // The load hanging from the hook, or nullptr.
+  Node* hanging_load();
   // True while the hook hangs on its body and joint.
   bool released() const { return static_cast<bool>(body_); }
   float cable_length() const { return limitHookG; }
