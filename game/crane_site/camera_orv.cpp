@@ -31,11 +31,12 @@ constexpr float kPitchSpeed = 120;
 // Framing: the part of the half-view a point of interest may use (the rest is left to the on-
 // screen controls along the edges), and the radius kept about each kind of point.
 constexpr float kSideMargin = 0.8f;
-constexpr float kUpDownMargin = 0.6f;
+constexpr float kUpMargin = 0.6f;     // above the middle: the instruments take the top
+constexpr float kDownMargin = 0.45f;  // below it: the buttons and joysticks take the bottom
 constexpr float kZoneRadius = 2.2f;
 constexpr float kLoadRadius = 1.0f;
 constexpr float kHookRadius = 0.6f;
-constexpr float kMachineRadius = 3.0f;
+constexpr float kMachineRadius = 2.0f;
 constexpr float kNearDepth = 1.0f;  // a point stays at least this far in front of the camera
 
 // The poses tried, from the player's, while the crane hides the hanging load: yaw and pitch
@@ -182,8 +183,9 @@ float CameraOrv::fit_distance(const Quat& r, Vec3 target, int count) const {
   const float fov = cam ? cam->field_of_view : 60.0f;
   const Vec2 screen = engine().input().screen_size();
   const float aspect = screen.y > 0 ? screen.x / screen.y : 16.0f / 9.0f;
-  const float tan_v = std::tan(0.5f * fov * kDegToRad) * kUpDownMargin;
-  const float tan_h = std::tan(0.5f * fov * kDegToRad) * aspect * kSideMargin;
+  const float tan_half = std::tan(0.5f * fov * kDegToRad);
+  const float tan_up = tan_half * kUpMargin, tan_down = tan_half * kDownMargin;
+  const float tan_h = tan_half * aspect * kSideMargin;
   const Vec3 right = r * Vec3(1, 0, 0), up = r * Vec3(0, 1, 0), forward = r * Vec3(0, 0, 1);
   float d = 0;
   for (int i = 0; i < count; ++i) {
@@ -191,7 +193,8 @@ float CameraOrv::fit_distance(const Quat& r, Vec3 target, int count) const {
     const Vec3 q = p.point - target;
     const float qz = glm::dot(q, forward);
     d = std::max(d, (std::abs(glm::dot(q, right)) + p.radius) / tan_h - qz);
-    d = std::max(d, (std::abs(glm::dot(q, up)) + p.radius) / tan_v - qz);
+    const float qy = glm::dot(q, up);
+    d = std::max(d, (std::abs(qy) + p.radius) / (qy >= 0 ? tan_up : tan_down) - qz);
     d = std::max(d, kNearDepth + p.radius - qz);
   }
   return d;
