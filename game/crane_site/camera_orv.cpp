@@ -210,10 +210,18 @@ bool CameraOrv::sight_clear(Vec3 from, Vec3 to, const Node* load) const {
     if (!mesh || !mesh->node().active_in_hierarchy()) continue;
     const Node& n = mesh->node();
     if (load && (&n == load || n.is_child_of(load))) continue;
+    // A sphere about the mesh first: most meshes lie well off the segment.
+    const Vec3 half = mesh_half_extents(mesh->mesh);
+    const float radius = glm::length(half * n.lossy_scale());
+    const Vec3 c = n.position() - start;
+    const Vec3 seg = to - start;
+    const float t = std::clamp(glm::dot(c, seg) / glm::dot(seg, seg), 0.0f, 1.0f);
+    const Vec3 off = c - seg * t;
+    if (glm::dot(off, off) > radius * radius) continue;
     const Mat4 to_local = glm::inverse(n.local_to_world());
     const Vec3 p = Vec3(to_local * Vec4(start, 1));
     const Vec3 q = Vec3(to_local * Vec4(to, 1));
-    if (segment_hits_box(p, q, mesh_half_extents(mesh->mesh))) return false;
+    if (segment_hits_box(p, q, half)) return false;
   }
   return true;
 }
