@@ -231,6 +231,14 @@ TEST_F(HookTest, a_held_button_winds_until_released_and_the_joystick_winds_past_
   frames(3);  // one more step up as it is let go, then nothing
   EXPECT_NEAR(limit(), 1 - 2 * step, 1e-5f);
   input().set_joystick("vincyan", Vec2(0, 0));
+  // A finger resting on the stick holds the flags too: a held button waits.
+  input().joystick_slot("vincyan").holders = 1;
+  hook_->butonipuzat();
+  frames(3);
+  EXPECT_NEAR(limit(), 1 - 2 * step + step, 1e-5f) << "the press before the first read steps once";
+  input().joystick_slot("vincyan").holders = 0;
+  hook_->butonipuzatdur();
+  frames(1);
   struct Case {
     float h;
     float change;  // over 10 frames

@@ -127,6 +127,12 @@ TEST(SiteRules, the_site_menu_stands_the_timer_physics_and_routines_and_resumes_
   site.frames(2);
   EXPECT_EQ(site.engine().active_scene_name(), "giris");
   EXPECT_FALSE(site.engine().paused());
+  // Any scene entered ends a pause, whoever paused (the driving levels' panel pauses on its own).
+  site.engine().set_paused(true);
+  site.engine().load_scene("insaat");
+  site.frames(1);
+  EXPECT_EQ(site.engine().active_scene_name(), "insaat");
+  EXPECT_FALSE(site.engine().paused());
 }
 
 TEST(SiteRules, the_timer_stops_at_the_win) {
