@@ -49,6 +49,9 @@ constexpr const char* kRemoveStand = "REMOVE THE STAND UNDER THE SUPPORT";
 constexpr const char* kArrowHome = "CRANE ARROW SHOULD BE IN ORIGINAL POSITION";
 constexpr const char* kUnhook = "UNHOOK THE HOOK BEFORE OPERATING THE CRANE";
 constexpr const char* kPowerOff = "TURN THE CRANE ON FIRST: PRESS POWER";
+constexpr const char* kSetLoadDown = "RELEASE THE LOAD BEFORE STOWING THE HOOK";
+constexpr const char* kHomeToStow = "BRING THE CRANE HOME BEFORE STOWING THE HOOK";
+constexpr double kRefusalShown = 1.5;  // seconds a refused stowing by button stays told
 
 bool same_position(Vec3 a, Vec3 b) {
   const Vec3 d = a - b;
@@ -420,7 +423,7 @@ StagedRoutine OrvCompactCrane::LightCrane() {
 void OrvCompactCrane::show_message(const char* message, bool& owner) {
   set_text(panelInfoText, message);
   panelInfo_Bool = false;
-  startCrane_S1 = arrowRot_S1 = arrowFor_S1 = detSupport_S1 = hook_S1 = power_S1 = true;
+  startCrane_S1 = arrowRot_S1 = arrowFor_S1 = detSupport_S1 = hook_S1 = power_S1 = stow_S1 = true;
   owner = false;
 }
 
@@ -506,6 +509,19 @@ void OrvCompactCrane::PanelInfo() {
       show_message(kUnhook, hook_S1);
     else
       release_message(hook_S1);
+
+    // Stowing the hook needs the crane at home and no load on it: by key while held, and for a
+    // moment after a refused press of the button.
+    const OrvCompactHook* h = hookC1 ? hookC1->get<OrvCompactHook>() : nullptr;
+    const bool home = text_is(displayRot, "CENTER") && displayArrow == 0 && disArrowInt == 0;
+    const double since = h ? engine().time().time - h->stow_refused_at() : -1;
+    const bool stow_refused =
+        h && h->released() && (h->load_connected() || !home) &&
+        (in.key(h->onHook) || (h->stow_refused_at() >= 0 && since < kRefusalShown));
+    if (stow_refused)
+      show_message(h->load_connected() ? kSetLoadDown : kHomeToStow, stow_S1);
+    else
+      release_message(stow_S1);
 
     if (arrow_FloatCabin > kPanelCabinAngle) {
       if (slew_keys && stowed) {
@@ -636,7 +652,8 @@ void OrvCompactCrane::describe(TypeBuilder<OrvCompactCrane>& t) {
       .field("panelInfo_Bool", &C::panelInfo_Bool)
       .field("detSupport_S1", &C::detSupport_S1)
       .field("hook_S1", &C::hook_S1)
-      .field("power_S1", &C::power_S1);
+      .field("power_S1", &C::power_S1)
+      .field("stow_S1", &C::stow_S1);
   t.op("butongovdesol", &C::butongovdesol)
       .op("butongovdesoldur", &C::butongovdesoldur)
       .op("butongovdesag", &C::butongovdesag)

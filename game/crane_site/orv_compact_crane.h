@@ -203,6 +203,7 @@ class OrvCompactCrane : public Component {
   bool detSupport_S1 = true;
   bool hook_S1 = true;
   bool power_S1 = true;                // panel owner flag of the power-off message
+  bool stow_S1 = true;                 // and of the refused hook stowing
   JoystickAxisUse slewStickUse_;       // "vincana" horizontal
   JoystickAxisUse boomStickUse_;       // "vincana" vertical
   JoystickAxisUse telescopeStickUse_;  // "vincyan" vertical

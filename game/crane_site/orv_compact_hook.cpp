@@ -67,6 +67,8 @@ void OrvCompactHook::OnHook() {
     release();
   else if (crane_at_home() && !load_connected())
     stow();
+  else
+    stowRefusedAt_ = engine().time().time;  // the crane's info panel says why
 }
 
 void OrvCompactHook::sistemac() {

@@ -87,6 +87,11 @@ class OrvCompactHook : public Component {
 
   // The load hanging from the hook, or nullptr.
   Node* hanging_load();
+  // A load counts as connected (see above).
+  bool load_connected() const;
+  // Game time of the last stowing that was refused (crane not at home, or a load on the hook);
+  // negative before any.
+  double stow_refused_at() const { return stowRefusedAt_; }
   // True while the hook hangs on its body and joint.
   bool released() const { return static_cast<bool>(body_); }
   float cable_length() const { return limitHookG; }
@@ -95,7 +100,6 @@ class OrvCompactHook : public Component {
  private:
   void release();
   void stow();
-  bool load_connected() const;
   bool crane_powered() const;
   bool crane_active() const;  // the switcher's crane canvas is enabled
   bool crane_at_home() const;
@@ -119,6 +123,7 @@ class OrvCompactHook : public Component {
   Ref<LinearJoint> joint_;
   Ref<Node> load_;  // the node last found under `nameSupportPaltform` (a cache of the lookup)
   JoystickAxisUse windStickUse_;  // "vincyan" horizontal
+  double stowRefusedAt_ = -1;
 };
 
 // The hook's cable as a line: a LineStrip on this node drawn from `top` (the boom tip's cable

@@ -107,6 +107,52 @@ TEST_F(HookTest, stowing_needs_the_crane_at_home_and_no_load_on_the_hook) {
   }
 }
 
+TEST_F(HookTest, a_refused_stowing_says_why_on_the_info_panel_by_key_and_for_a_while_by_button) {
+  UiText* info = node("InfoText", scene_->find_name("CanvasCompact"))->add<UiText>();
+  crane_->panelInfoText = info;
+  crane_->set_enabled(true);
+  crane_on();
+  hook_->OnHook();
+  frames(2);
+  struct Case {
+    float gauge;
+    bool connected;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {5, false, "BRING THE CRANE HOME BEFORE STOWING THE HOOK"},
+      {0, true, "RELEASE THE LOAD BEFORE STOWING THE HOOK"},
+      {0, false, ""},  // at home and free: it stows, nothing to say
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    if (!hook_->released()) hook_->OnHook();
+    crane_->displayArrow = c.gauge;
+    hook_->nameSupportPaltform_Bool = !c.connected;
+    frames(30);  // the last message, if any, is over
+    key("H", true);
+    frames(1);
+    const bool shown = !dump_component(*crane_).at("panelInfo_Bool").get<bool>();
+    EXPECT_EQ(shown, *c.message != 0);
+    if (shown) {
+      EXPECT_EQ(info->text, c.message);
+    }
+    EXPECT_EQ(hook_->released(), shown);
+    key("H", false);
+    frames(1);
+  }
+  // By button: the message stays 1.5 s after the refused press, then goes.
+  if (!hook_->released()) hook_->OnHook();
+  crane_->displayArrow = 5;
+  frames(30);
+  hook_->sistemac();
+  frames(60);  // 1 s
+  EXPECT_EQ(info->text, "BRING THE CRANE HOME BEFORE STOWING THE HOOK");
+  EXPECT_FALSE(dump_component(*crane_).at("panelInfo_Bool").get<bool>());
+  frames(40);
+  EXPECT_TRUE(dump_component(*crane_).at("panelInfo_Bool").get<bool>());
+}
+
 TEST_F(HookTest, a_new_release_keeps_the_cable_length_and_starts_the_anchor_again) {
   crane_on();
   hook_->OnHook();
