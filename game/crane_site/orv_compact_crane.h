@@ -5,8 +5,9 @@
 // slides the cabin carriage and turns the two cable pulleys while the boom telescopes. It keeps
 // the slew dial ("CENTER" / "NO"), the boom-angle gauge and the reach number current, switches the
 // crane's power (the carrier stops taking input while the crane is on), blinks the work lights,
-// slides the info panel in with the reason a key motion is refused, and points the cylinder
-// halves at each other after every frame.
+// slides the info panel in with the reason a motion is refused (a key chord's condition, the power
+// being off, a button or joystick refused for the stowed hook, a refused hook stowing), and points
+// the cylinder halves at each other after every frame.
 //
 // Three inputs: key chords (a direction key with the motion's modifier key, most of them only
 // while powered), button pairs that set and clear one request flag each, and the joysticks
