@@ -94,6 +94,8 @@ void OrvCompactCrane::on_start() {
 }
 
 void OrvCompactCrane::on_frame() {
+  // While a pause panel is open the crane takes no input (its motions would not move anyway).
+  if (engine().paused()) return;
   // 1.-6. Key steps and the info panel.
   RotationCrane();
   ArrowForward();

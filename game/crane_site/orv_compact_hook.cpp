@@ -121,6 +121,7 @@ void OrvCompactHook::stow() {
 // The frame
 
 void OrvCompactHook::on_frame() {
+  if (engine().paused()) return;  // a pause panel is open: no input, no winding
   Input& in = engine().input();
   // 1. The stow key, whenever the crane is powered (also while another vehicle is active).
   if (in.key_down(onHook) && crane_powered()) OnHook();

@@ -10,7 +10,9 @@
 #include "engine/render/render.h"
 #include "engine/scene/node.h"
 #include "engine/store/save_store.h"
+#include "game/crane_site/menu_scene_sym.h"
 #include "game/crane_site/orv_compact_crane.h"
+#include "game/crane_site/orv_compact_hook.h"
 #include "game/missions/kargosistem1.h"
 #include "game/missions/target_change_color.h"
 #include "game/shell/pause_menu.h"
@@ -96,6 +98,8 @@ TEST(SiteRules, the_site_menu_stands_the_timer_physics_and_routines_and_resumes_
   auto& timer = site.get<Timer>("LevelFlow#Timer");
   auto& menu = site.get<PauseMenu>("PauseMenu#PauseMenu");
   auto& crane = site.get<OrvCompactCrane>("Carrier#OrvCompactCrane");
+  site.get<MenuSceneSym>("SiteMenu#MenuSceneSym").OnClick_Crane_Compact();  // the crane taken
+  site.frames(1);
   crane.sistemgel();  // the work lights blink every 0.5 s
   Node& load = *first_load(site.node("Levels/Level1"));
   RigidBody* body = load.get<RigidBody>() ? load.get<RigidBody>() : load.add<RigidBody>();
@@ -113,6 +117,15 @@ TEST(SiteRules, the_site_menu_stands_the_timer_physics_and_routines_and_resumes_
     ASSERT_EQ(load.position().y, height);
     ASSERT_EQ(crane.lightCrane.front()->enabled(), light);
   }
+  // Nor do the crane's keys: the power and the hook stand as they were.
+  auto& hook = site.get<OrvCompactHook>("Carrier/Hook#OrvCompactHook");
+  const bool released = hook.released();
+  for (const char* key : {"P", "H"}) {
+    site.engine().input().press_key_for_one_frame(keys::named(key));
+    site.frames(2);
+  }
+  EXPECT_TRUE(crane.onCraneCom_Bool);
+  EXPECT_EQ(hook.released(), released);
   menu.Close();
   EXPECT_FALSE(site.node("PauseMenu/Panel").active_self());
   site.frames(6);
