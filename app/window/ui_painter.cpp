@@ -20,9 +20,10 @@ namespace gw {
 
 namespace {
 
-// Latin with Turkish letters, dashes, ellipsis and the lira sign.
-const ImWchar kGlyphs[] = {0x0020, 0x017F, 0x2013, 0x2014, 0x2026, 0x2026, 0x20BA,
-                           0x20BA, 0x2190, 0x2193, 0x2605, 0x2606, 0};
+// Latin with Turkish letters, dashes, ellipsis, the lira sign, the arrows and arrowheads of the
+// labels and the stars.
+const ImWchar kGlyphs[] = {0x0020, 0x017F, 0x2013, 0x2014, 0x2026, 0x2026, 0x20BA, 0x20BA,
+                           0x2190, 0x2193, 0x25B2, 0x25C4, 0x2605, 0x2606, 0};
 // The first of these that is installed draws the texts (fonts-dejavu-core has the first); without
 // any, ImGui's own small font stands in.
 constexpr const char* kFontFiles[] = {

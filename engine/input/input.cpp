@@ -155,10 +155,16 @@ Vec2 Input::joystick(std::string_view name) const {
   return Vec2(0, 0);
 }
 
+bool Input::joystick_held(std::string_view name) const {
+  for (const auto& j : joysticks_)
+    if (j.name == name) return j.holders > 0;
+  return false;
+}
+
 JoystickSlot& Input::joystick_slot(std::string_view name) {
   for (auto& j : joysticks_)
     if (j.name == name) return j;
-  joysticks_.push_back(JoystickSlot{std::string(name), Vec2(0, 0), 0});
+  joysticks_.push_back(JoystickSlot{std::string(name), Vec2(0, 0), 0, 0});
   return joysticks_.back();
 }
 

@@ -28,7 +28,25 @@ struct Touch {
 struct JoystickSlot {
   std::string name;
   Vec2 value{0, 0};
-  int owners = 0;  // joystick controls registered under this name
+  int owners = 0;   // joystick controls registered under this name
+  int holders = 0;  // pointers (fingers, the mouse) holding one of those controls
+};
+
+// One joystick axis that drives a pair of request flags only while it is in use: pushed past its
+// dead zone (strictly) or held by a pointer. Otherwise the flags are left to their buttons. In the
+// frame the axis stops being in use it still writes once, so the flags it set are cleared.
+class JoystickAxisUse {
+ public:
+  // True when the caller is to write its flags from the axis this frame.
+  bool writes(bool held, float axis, float dead_zone) {
+    const bool in_use = held || axis > dead_zone || axis < -dead_zone;
+    const bool write = in_use || was_in_use_;
+    was_in_use_ = in_use;
+    return write;
+  }
+
+ private:
+  bool was_in_use_ = false;
 };
 
 // A game pad: its buttons in this order, then the two triggers, which count as pressed past
@@ -83,6 +101,8 @@ class Input {
   Vec2 joystick(std::string_view name) const;
   float joystick_horizontal(std::string_view name) const { return joystick(name).x; }
   float joystick_vertical(std::string_view name) const { return joystick(name).y; }
+  // True while a pointer holds an on-screen joystick of that name.
+  bool joystick_held(std::string_view name) const;
 
   // Reporting, for devices. Takes effect at the next begin_frame().
   void set_key(Key k, bool held);

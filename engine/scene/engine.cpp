@@ -159,6 +159,7 @@ void Engine::apply_pending_load() {
 }
 
 void Engine::enter(std::unique_ptr<Scene> scene) {
+  set_paused(false);  // a pause belongs to the scene that was left
   active_ = std::move(scene);
   active_->set_engine(this);
   active_->mark_entered();

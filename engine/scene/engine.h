@@ -87,6 +87,10 @@ class Engine {
   // Services.
   const Time& time() const { return time_; }
   Time& mutable_time() { return time_; }
+  // A pause panel stops game time: no physics steps, no waits in seconds run out, delta_time 0;
+  // frame callbacks, the widgets and unscaled time go on. Entering a scene ends a pause.
+  void set_paused(bool paused) { time_.time_scale = paused ? 0.0f : 1.0f; }
+  bool paused() const { return time_.time_scale == 0; }
   Input& input() { return *input_; }
   SaveStore& store() { return *store_; }
   void replace_store(std::unique_ptr<SaveStore> store);

@@ -90,6 +90,15 @@ bool PointerRouter::held(const UiWidget& widget) const {
   return false;
 }
 
+std::size_t PointerRouter::free_pointers(std::span<FreePointer> out) const {
+  std::size_t n = 0;
+  for (const Capture& c : captures_) {
+    if (n == out.size()) break;
+    if (c.free) out[n++] = FreePointer{c.pointer, c.position, c.delta};
+  }
+  return n;
+}
+
 PointerRouter::Capture* PointerRouter::find(int pointer) {
   for (Capture& c : captures_)
     if (c.pointer == pointer) return &c;
@@ -124,6 +133,7 @@ int PointerRouter::hit_option(Vec2 at, Vec2 screen) const {
 void PointerRouter::pointer_down(int pointer, Vec2 at, Vec2 screen) {
   Capture c;
   c.pointer = pointer;
+  c.position = at;
   if (UiDropdown* open = open_.get()) {
     // An open list takes the next press: on an option it chooses (when released there), anywhere
     // else it only closes the list.
@@ -137,6 +147,7 @@ void PointerRouter::pointer_down(int pointer, Vec2 at, Vec2 screen) {
   }
   UiWidget* w = hit(at, screen);
   if (!w || held(*w)) {  // the pointer still takes part: it ends as it began, on nothing
+    c.free = !w;
     captures_.push_back(std::move(c));
     return;
   }
@@ -145,6 +156,7 @@ void PointerRouter::pointer_down(int pointer, Vec2 at, Vec2 screen) {
   if (auto* b = dynamic_cast<UiButton*>(w)) {
     b->press();
   } else if (auto* j = dynamic_cast<OnScreenJoystick*>(w)) {
+    j->set_held(true);
     drag_joystick(*j, at, screen);
   } else if (auto* s = dynamic_cast<UiSlider*>(w)) {
     drag_slider(*s, at, screen);
@@ -154,6 +166,8 @@ void PointerRouter::pointer_down(int pointer, Vec2 at, Vec2 screen) {
 }
 
 void PointerRouter::pointer_moved(Capture& c, Vec2 at, Vec2 screen) {
+  c.delta = at - c.position;
+  c.position = at;
   UiWidget* w = c.widget.get();
   if (!w || c.option >= 0) return;
   if (auto* j = dynamic_cast<OnScreenJoystick*>(w)) {
@@ -181,6 +195,7 @@ void PointerRouter::pointer_up(Capture& c, Vec2 at, Vec2 screen, bool canceled) 
     if (over) b->click();
   } else if (auto* j = dynamic_cast<OnScreenJoystick*>(w)) {
     j->set_axes(Vec2(0, 0));
+    j->set_held(false);
   } else if (auto* wheel = dynamic_cast<UiSteeringWheel*>(w)) {
     wheel->end_drag();
   } else if (auto* t = dynamic_cast<UiToggle*>(w)) {

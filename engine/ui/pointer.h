@@ -14,7 +14,11 @@
 //   UiToggle          flips when released over it
 //   UiDropdown        opens its option list when released over it; a pointer released on an
 //                     option chooses it; a pointer that goes down anywhere else closes the list
-// A widget taken by one pointer ignores the others until that pointer is up.
+// A widget taken by one pointer ignores the others until that pointer is up. A pointer that went
+// down on empty screen (on no widget that takes it, with no option list open) is free: a camera may
+// orbit with it or pinch with two (free_pointers).
+#include <cstddef>
+#include <span>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -46,6 +50,13 @@ class PointerRouter {
  public:
   static constexpr int kMouse = -1;  // the pointer id of the mouse; touches keep their own ids
 
+  // A pointer held down since it went down on empty screen.
+  struct FreePointer {
+    int pointer = 0;
+    Vec2 position{0, 0};  // pixels, origin bottom-left
+    Vec2 delta{0, 0};     // pixels moved since the last frame (0 in the frame it went down)
+  };
+
   PointerRouter();
   // Reads this frame's mouse and touches (after the input edges) and drives the widgets.
   void update(Engine& engine);
@@ -58,6 +69,9 @@ class PointerRouter {
   UiDropdown* open_dropdown() const;
   // True while some pointer holds `widget`.
   bool held(const UiWidget& widget) const;
+  // Fills `out` with the free pointers, up to its size (in no set order); returns how many it
+  // wrote.
+  std::size_t free_pointers(std::span<FreePointer> out) const;
   // The rectangle (bottom-left x, y, width, height in screen pixels) of option `index` of a
   // dropdown's open list: one row the dropdown's height each, below it, or above it when the list
   // would leave the screen.
@@ -68,6 +82,9 @@ class PointerRouter {
     int pointer = 0;
     Ref<UiWidget> widget;  // empty: went down on nothing that takes it (or closed a list)
     int option = -1;       // >= 0: the pointer went down on that option of the open dropdown
+    bool free = false;     // went down on empty screen
+    Vec2 position{0, 0};   // where it is, pixels
+    Vec2 delta{0, 0};      // moved since the last frame, pixels
   };
   void pointer_down(int pointer, Vec2 at, Vec2 screen);
   void pointer_moved(Capture& c, Vec2 at, Vec2 screen);

@@ -259,6 +259,13 @@ void OnScreenJoystick::set_axes(Vec2 v) {
   engine().input().set_joystick(joystick_name, v);
 }
 
+void OnScreenJoystick::set_held(bool held) {
+  if (held == held_) return;
+  held_ = held;
+  JoystickSlot& slot = engine().input().joystick_slot(joystick_name);
+  slot.holders = held ? slot.holders + 1 : std::max(0, slot.holders - 1);
+}
+
 void OnScreenJoystick::on_enable() {
   JoystickSlot& slot = engine().input().joystick_slot(joystick_name);
   ++slot.owners;
@@ -267,6 +274,8 @@ void OnScreenJoystick::on_enable() {
 void OnScreenJoystick::on_disable() {
   JoystickSlot& slot = engine().input().joystick_slot(joystick_name);
   slot.owners = std::max(0, slot.owners - 1);
+  if (held_) slot.holders = std::max(0, slot.holders - 1);
+  held_ = false;
   slot.value = Vec2(0, 0);
   value_ = Vec2(0, 0);
 }

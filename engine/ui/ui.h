@@ -227,11 +227,15 @@ class OnScreenJoystick : public UiWidget {
 
   void set_axes(Vec2 value);  // clamped to the unit disc
   Vec2 axes() const { return value_; }
+  // A pointer took the control or let it go (the pointer router); counted under the name.
+  void set_held(bool held);
+  bool held() const { return held_; }
   void on_enable() override;
   void on_disable() override;
 
  private:
   Vec2 value_{0, 0};
+  bool held_ = false;
 };
 
 // An on-screen steering wheel: a drag around its centre turns it (clockwise is positive, to the

@@ -9,6 +9,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/engine.h"
 #include "game/crane_site/orv_compact_car.h"
+#include "game/crane_site/orv_compact_hook.h"
 #include "game/crane_site/orv_compact_support.h"
 #include "game/crane_site/vehicle_common.h"
 #include "game/machines/piston_pair.h"
@@ -29,18 +30,28 @@ constexpr Color kWhite{1, 1, 1, 1};
 constexpr float kPanelX = 135.786f;        // the info panel's fixed horizontal position
 constexpr float kSlewCabinAngle = 9.35f;   // slewing by key needs the cabin above this
 constexpr float kSlideCabinAngle = 6.33f;  // the cabin slide needs the cabin above this
-constexpr float kPanelCabinAngle = 9.34f;  // the panel's own threshold for the slew checks
+constexpr float kPanelCabinAngle = 9.34f;  // the hook check of slewing runs above this
 constexpr float kCarriageOutZ = 2.62f;     // carriage local z from which the cabin goes to 0
 constexpr float kDialCentre = 0.01f;       // |q.z| below this reads "CENTER"
 constexpr float kEqualSquared = 1e-10f;    // squared distance under which sections match
 constexpr int kReachStopExtend = 0;        // the pulleys stop at these readings
 constexpr int kReachStopRetract = 113;
 
+constexpr const char* kArmStick = "vincana";  // slew (horizontal) and boom (vertical)
+constexpr const char* kTelescopeStick =
+    "vincyan";                        // telescope (vertical); the hook winds (horizontal)
+constexpr float kArmDeadZone = 0.3f;  // strict
+constexpr float kTelescopeDeadZone = 0.5f;
+
 constexpr const char* kLiftCabinTurn = "LIFT THE CABIN BEFORE TURNING THE CRANE";
 constexpr const char* kLiftCabin = "LIFT CABIN";
 constexpr const char* kRemoveStand = "REMOVE THE STAND UNDER THE SUPPORT";
 constexpr const char* kArrowHome = "CRANE ARROW SHOULD BE IN ORIGINAL POSITION";
 constexpr const char* kUnhook = "UNHOOK THE HOOK BEFORE OPERATING THE CRANE";
+constexpr const char* kPowerOff = "TURN THE CRANE ON FIRST: PRESS POWER";
+constexpr const char* kSetLoadDown = "RELEASE THE LOAD BEFORE STOWING THE HOOK";
+constexpr const char* kHomeToStow = "BRING THE CRANE HOME BEFORE STOWING THE HOOK";
+constexpr double kRefusalShown = 1.5;  // seconds a refused stowing by button stays told
 
 bool same_position(Vec3 a, Vec3 b) {
   const Vec3 d = a - b;
@@ -83,6 +94,8 @@ void OrvCompactCrane::on_start() {
 }
 
 void OrvCompactCrane::on_frame() {
+  // While a pause panel is open the crane takes no input (its motions would not move anyway).
+  if (engine().paused()) return;
   // 1.-6. Key steps and the info panel.
   RotationCrane();
   ArrowForward();
@@ -99,20 +112,30 @@ void OrvCompactCrane::on_frame() {
   if (anakolkaldir) kod_kolkaldir();
   if (koluzat) kod_koduzat();
   if (kolkisalt) kod_kodukisalt();
-  // 9. The joysticks overwrite every flag, so a button press lasts one step.
+  // 9. The joysticks write the flags of the axes in use (see joystick_read).
   joystick_read();
 }
 
 void OrvCompactCrane::joystick_read() {
+  // An axis writes its two flags only while it is pushed past its dead zone or held by a finger,
+  // and once more as it is let go; otherwise a held button's flag stands and moves its part every
+  // frame until the button's release clears it.
   const Input& in = engine().input();
-  const Vec2 arm = in.joystick("vincana");
-  const float telescope = in.joystick("vincyan").y;
-  govdesag = arm.x > 0.3f;
-  govdesol = arm.x < -0.3f;
-  anakolkaldir = arm.y > 0.3f;
-  anakolindir = arm.y < -0.3f;
-  kolkisalt = telescope > 0.5f;
-  koluzat = telescope < -0.5f;
+  const Vec2 arm = in.joystick(kArmStick);
+  const bool arm_held = in.joystick_held(kArmStick);
+  const float telescope = in.joystick(kTelescopeStick).y;
+  if (slewStickUse_.writes(arm_held, arm.x, kArmDeadZone)) {
+    govdesag = arm.x > kArmDeadZone;
+    govdesol = arm.x < -kArmDeadZone;
+  }
+  if (boomStickUse_.writes(arm_held, arm.y, kArmDeadZone)) {
+    anakolkaldir = arm.y > kArmDeadZone;
+    anakolindir = arm.y < -kArmDeadZone;
+  }
+  if (telescopeStickUse_.writes(in.joystick_held(kTelescopeStick), telescope, kTelescopeDeadZone)) {
+    kolkisalt = telescope > kTelescopeDeadZone;
+    koluzat = telescope < -kTelescopeDeadZone;
+  }
 }
 
 void OrvCompactCrane::on_after_frame() {
@@ -402,8 +425,26 @@ StagedRoutine OrvCompactCrane::LightCrane() {
 void OrvCompactCrane::show_message(const char* message, bool& owner) {
   set_text(panelInfoText, message);
   panelInfo_Bool = false;
-  startCrane_S1 = arrowRot_S1 = arrowFor_S1 = detSupport_S1 = hook_S1 = true;
+  startCrane_S1 = arrowRot_S1 = arrowFor_S1 = detSupport_S1 = hook_S1 = power_S1 = stow_S1 = true;
   owner = false;
+}
+
+bool OrvCompactCrane::crane_keys_held() const {
+  const Input& in = engine().input();
+  auto chord = [&](Key modifier, Key a, Key b) {
+    return in.key(modifier) && (in.key(a) || in.key(b));
+  };
+  bool held = chord(aBRot, leftRotKey, rightRotKey) ||
+              chord(aBKeyArrowFor, forArrowKey, backArrowKey) ||
+              chord(AB_UpEndDown, upArrow, downArrow) ||
+              chord(AB_UpEndDownCabin, upArrowCabin, downArrowCabin) ||
+              chord(AB_CabinFor, arrowCabinForKey, arrowCabinBackKey);
+  if (const OrvCompactSupport* s = scriptC.get())
+    held = held || chord(s->supportForward, s->forKey, s->backKey) ||
+           chord(s->supportLift, s->forKey, s->backKey) || in.key(s->stand);
+  if (const OrvCompactHook* h = hookC1 ? hookC1->get<OrvCompactHook>() : nullptr)
+    held = held || chord(h->abHookKey, h->upHookKey, h->downHookKey) || in.key(h->onHook);
+  return held;
 }
 
 void OrvCompactCrane::release_message(const bool& owner) {
@@ -411,6 +452,25 @@ void OrvCompactCrane::release_message(const bool& owner) {
 }
 
 void OrvCompactCrane::PanelInfo() {
+  // Off, every key motion of the crane, its outriggers and its hook is refused: the panel says
+  // so (its text, hidden while off, is shown for it).
+  // The buttons and joysticks that raise the boom or telescope need the hook released, powered
+  // or not.
+  const bool boom_flags = anakolkaldir || koluzat || kolkisalt;
+  if (!onCraneCom_Bool) {
+    if (crane_keys_held()) {
+      show_text(panelInfoText, true);
+      show_message(kPowerOff, power_S1);
+    } else {
+      release_message(power_S1);
+    }
+    if (boom_flags && !hook_released()) {
+      show_text(panelInfoText, true);
+      show_message(kUnhook, hook_S1);
+    } else {
+      release_message(hook_S1);
+    }
+  }
   if (onCraneCom_Bool) {
     const Input& in = engine().input();
     const bool slew_keys =
@@ -419,12 +479,13 @@ void OrvCompactCrane::PanelInfo() {
                             (in.key(arrowCabinBackKey) && in.key(AB_CabinFor));
     const bool stowed = !hook_released();
     // Each check shows its message or, when it owns the panel, releases it; the later one wins.
-    if (slew_keys && arrow_FloatCabin < kPanelCabinAngle)
+    // Every cabin angle that refuses the motion has its message (up to and with the threshold).
+    if (slew_keys && arrow_FloatCabin <= kSlewCabinAngle)
       show_message(kLiftCabinTurn, arrowRot_S1);
     else
       release_message(arrowRot_S1);
 
-    if (slide_keys && arrow_FloatCabin < kSlideCabinAngle)
+    if (slide_keys && arrow_FloatCabin <= kSlideCabinAngle)
       show_message(kLiftCabin, arrowFor_S1);
     else
       release_message(arrowFor_S1);
@@ -445,11 +506,24 @@ void OrvCompactCrane::PanelInfo() {
                            (in.key(downArrow) && in.key(AB_UpEndDown)) ||
                            (in.key(forArrowKey) && in.key(aBKeyArrowFor)) ||
                            (in.key(backArrowKey) && in.key(aBKeyArrowFor));
-    const bool boom_refused = stowed && boom_keys;
+    const bool boom_refused = stowed && (boom_keys || boom_flags);
     if (boom_refused)
       show_message(kUnhook, hook_S1);
     else
       release_message(hook_S1);
+
+    // Stowing the hook needs the crane at home and no load on it: by key while held, and for a
+    // moment after a refused press of the button.
+    const OrvCompactHook* h = hookC1 ? hookC1->get<OrvCompactHook>() : nullptr;
+    const bool home = text_is(displayRot, "CENTER") && displayArrow == 0 && disArrowInt == 0;
+    const double since = h ? engine().time().time - h->stow_refused_at() : -1;
+    const bool stow_refused =
+        h && h->released() && (h->load_connected() || !home) &&
+        (in.key(h->onHook) || (h->stow_refused_at() >= 0 && since < kRefusalShown));
+    if (stow_refused)
+      show_message(h->load_connected() ? kSetLoadDown : kHomeToStow, stow_S1);
+    else
+      release_message(stow_S1);
 
     if (arrow_FloatCabin > kPanelCabinAngle) {
       if (slew_keys && stowed) {
@@ -467,7 +541,10 @@ void OrvCompactCrane::PanelInfo() {
     const Vec2 target = panelInfo_Bool ? p_min : p_max;
     panelInfo->position =
         move_towards(panelInfo->position, target, speedOpenPanel * engine().time().delta_time);
-    if (panelInfo->position.y == minPanelInfo && panelInfoText) panelInfoText->text.clear();
+    if (panelInfo->position.y == minPanelInfo && panelInfoText) {
+      panelInfoText->text.clear();
+      if (!onCraneCom_Bool) show_text(panelInfoText, false);  // as the power switch left it
+    }
   }
 }
 
@@ -576,7 +653,9 @@ void OrvCompactCrane::describe(TypeBuilder<OrvCompactCrane>& t) {
       .field("p_max", &C::p_max)
       .field("panelInfo_Bool", &C::panelInfo_Bool)
       .field("detSupport_S1", &C::detSupport_S1)
-      .field("hook_S1", &C::hook_S1);
+      .field("hook_S1", &C::hook_S1)
+      .field("power_S1", &C::power_S1)
+      .field("stow_S1", &C::stow_S1);
   t.op("butongovdesol", &C::butongovdesol)
       .op("butongovdesoldur", &C::butongovdesoldur)
       .op("butongovdesag", &C::butongovdesag)

@@ -5,19 +5,22 @@
 // slides the cabin carriage and turns the two cable pulleys while the boom telescopes. It keeps
 // the slew dial ("CENTER" / "NO"), the boom-angle gauge and the reach number current, switches the
 // crane's power (the carrier stops taking input while the crane is on), blinks the work lights,
-// slides the info panel in with the reason a key motion is refused, and points the cylinder
-// halves at each other after every frame.
+// slides the info panel in with the reason a motion is refused (a key chord's condition, the power
+// being off, a button or joystick refused for the stowed hook, a refused hook stowing), and points
+// the cylinder halves at each other after every frame.
 //
 // Three inputs: key chords (a direction key with the motion's modifier key, most of them only
 // while powered), button pairs that set and clear one request flag each, and the joysticks
-// "vincana" and "vincyan", which overwrite the six flags at the end of every frame, so a button
-// press drives one step and the joysticks are the continuous control.
+// "vincana" and "vincyan", which write the flags of an axis at the end of a frame only while that
+// axis is in use (past its dead zone or held by a finger), so a held button moves its part every
+// frame until it is released, and a joystick in use overrides the buttons.
 //
 // The hook counts as released exactly while `hookC1` carries a RigidBody; with no hook object it
 // is stowed. Every other missing scene reference leaves its step out.
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/input/input.h"
 #include "engine/input/keys.h"
 #include "engine/render/render.h"
 #include "engine/routine/routine.h"
@@ -125,7 +128,7 @@ class OrvCompactCrane : public Component {
 
   // Reads the hidden and shown panel positions.
   void on_start() override;
-  // Key steps, panel, power key, requested motions, then the joysticks overwrite the flags.
+  // Key steps, panel, power key, requested motions, then the joysticks in use write their flags.
   void on_frame() override;
   // The cylinder pairs A, B and C.
   void on_after_frame() override;
@@ -180,6 +183,8 @@ class OrvCompactCrane : public Component {
   void telescope(bool extend);
   void luff(float sign);
   void show_message(const char* message, bool& owner);
+  // A key chord of a crane, outrigger or hook motion is held (the power message's condition).
+  bool crane_keys_held() const;
   void release_message(const bool& owner);
   OrvCompactCar* car() const;
 
@@ -198,6 +203,11 @@ class OrvCompactCrane : public Component {
   bool panelInfo_Bool = true;  // the panel is to be hidden
   bool detSupport_S1 = true;
   bool hook_S1 = true;
+  bool power_S1 = true;                // panel owner flag of the power-off message
+  bool stow_S1 = true;                 // and of the refused hook stowing
+  JoystickAxisUse slewStickUse_;       // "vincana" horizontal
+  JoystickAxisUse boomStickUse_;       // "vincana" vertical
+  JoystickAxisUse telescopeStickUse_;  // "vincyan" vertical
 };
 
 }  // namespace gw

@@ -51,6 +51,13 @@ bool OrvCompactHook::load_connected() const {
   return !nameSupportPaltform_Bool || (pointLineHook && pointLineHook->get<LineStrip>());
 }
 
+Node* OrvCompactHook::hanging_load() {
+  if (!load_connected() || nameSupportPaltform.empty()) return nullptr;
+  if (!load_ || load_->name() != nameSupportPaltform)
+    load_ = engine().find_name(nameSupportPaltform);
+  return load_.get();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Stow and release
 
@@ -60,6 +67,8 @@ void OrvCompactHook::OnHook() {
     release();
   else if (crane_at_home() && !load_connected())
     stow();
+  else
+    stowRefusedAt_ = engine().time().time;  // the crane's info panel says why
 }
 
 void OrvCompactHook::sistemac() {
@@ -112,6 +121,7 @@ void OrvCompactHook::stow() {
 // The frame
 
 void OrvCompactHook::on_frame() {
+  if (engine().paused()) return;  // a pause panel is open: no input, no winding
   Input& in = engine().input();
   // 1. The stow key, whenever the crane is powered (also while another vehicle is active).
   if (in.key_down(onHook) && crane_powered()) OnHook();
@@ -128,10 +138,13 @@ void OrvCompactHook::on_frame() {
     cargo_probe();
     if (ipuzat) kod_uzat();
     if (ipkisalt) kod_kisalt();
-    // The joystick overwrites both flags: a button press drives one step.
+    // The joystick writes both flags only while it is pushed sideways or held (and once as it
+    // is let go); otherwise a held button winds every frame until it is released.
     const float h = in.joystick_horizontal(kWindJoystick);
-    ipuzat = h > kJoystickDeadZone;
-    ipkisalt = h < -kJoystickDeadZone;
+    if (windStickUse_.writes(in.joystick_held(kWindJoystick), h, kJoystickDeadZone)) {
+      ipuzat = h > kJoystickDeadZone;
+      ipkisalt = h < -kJoystickDeadZone;
+    }
   }
   // 6. Turning a load.
   turn_keys();

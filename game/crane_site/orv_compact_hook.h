@@ -19,6 +19,7 @@
 #include <string>
 
 #include "engine/audio/audio.h"
+#include "engine/input/input.h"
 #include "engine/input/keys.h"
 #include "engine/physics/joints.h"
 #include "engine/physics/ray_hit.h"
@@ -91,6 +92,13 @@ class OrvCompactHook : public Component {
   void bagla();
   void coz();
 
+  // The load hanging from the hook, or nullptr.
+  Node* hanging_load();
+  // A load counts as connected (see above).
+  bool load_connected() const;
+  // Game time of the last stowing that was refused (crane not at home, or a load on the hook);
+  // negative before any.
+  double stow_refused_at() const { return stowRefusedAt_; }
   // True while the hook hangs on its body and joint.
   bool released() const { return static_cast<bool>(body_); }
   float cable_length() const { return limitHookG; }
@@ -99,7 +107,6 @@ class OrvCompactHook : public Component {
  private:
   void release();
   void stow();
-  bool load_connected() const;
   bool crane_powered() const;
   bool crane_active() const;  // the switcher's crane canvas is enabled
   bool crane_at_home() const;
@@ -122,6 +129,8 @@ class OrvCompactHook : public Component {
   Ref<SteadyForce> force_;
   Ref<LinearJoint> joint_;
   Ref<Node> load_;  // the node last found under `nameSupportPaltform` (a cache of the lookup)
+  JoystickAxisUse windStickUse_;  // "vincyan" horizontal
+  double stowRefusedAt_ = -1;
 };
 
 // The hook's cable as a line: a LineStrip on this node drawn from `top` (the boom tip's cable

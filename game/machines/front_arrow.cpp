@@ -26,13 +26,19 @@ void FrontArrow::on_frame() {
   const Input& in = engine().input();
   const float dt = engine().time().delta_time;
 
-  // 1. The joystick overwrites all four request flags, so a button's press or release only
-  //    lasts until here. Down lowers the arm, up raises it; right tips the plate positive.
+  // 1. The joystick writes the two flags of an axis only while that axis is pushed past its dead
+  //    zone or held by a finger (and once as it is let go); otherwise the buttons' flags stand.
+  //    Down lowers the arm, up raises it; right tips the plate positive.
   const Vec2 stick = in.joystick(kJoystick);
-  pressing = stick.x > kDeadZone;
-  presiki = stick.x < -kDeadZone;
-  kova = stick.y < -kDeadZone;
-  kovaa = stick.y > kDeadZone;
+  const bool held = in.joystick_held(kJoystick);
+  if (plateStickUse_.writes(held, stick.x, kDeadZone)) {
+    pressing = stick.x > kDeadZone;
+    presiki = stick.x < -kDeadZone;
+  }
+  if (armStickUse_.writes(held, stick.y, kDeadZone)) {
+    kova = stick.y < -kDeadZone;
+    kovaa = stick.y > kDeadZone;
+  }
 
   // 2. Requested steps.
   if (pressing) indir();

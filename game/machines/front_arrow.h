@@ -1,11 +1,12 @@
 #pragma once
 // The backhoe loader's front loader: the arm, the bucket plate and the linkage part, each turned
-// about its local X axis. Worked by the on-screen joystick "dozer" (the continuous control, read
-// every frame into the four request flags), two key chords and a slider handler. When the arm
+// about its local X axis. Worked by the on-screen joystick "dozer" (it writes the four request
+// flags while in use), the buttons' flag pairs, two key chords and a slider handler. When the arm
 // turns, plate and linkage turn by the same angle the other way so that the bucket keeps its
 // attitude. A step that would leave its range is refused whole: nothing is clamped.
 #include "engine/audio/audio.h"
 #include "engine/core/math.h"
+#include "engine/input/input.h"
 #include "engine/input/keys.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
@@ -49,8 +50,8 @@ class FrontArrow : public Component {
 
   // Slider handler: one plate step of -value * dt degrees.
   void OnValueChanged(float value);
-  // Button pairs: each only sets or clears its flag, which the next frame step overwrites from
-  // the joystick before using it.
+  // Button pairs: each only sets or clears its flag; a held button moves its part every frame
+  // unless the joystick is in use.
   void indirbuton();
   void indirbutondur();
   void kaldirbuton();
@@ -77,10 +78,12 @@ class FrontArrow : public Component {
   Vec3 DetRot{0, 0, 0};    // linkage local Euler angles, read at start; only X changes
   float minDetAngle = 0;   // linkage range, kept in order each frame; no motion tests it
   float maxDetAngle = 0;
-  bool pressing = false;  // plate positive requested this frame
-  bool presiki = false;   // plate negative requested
-  bool kova = false;      // arm positive requested
-  bool kovaa = false;     // arm negative requested
+  bool pressing = false;           // plate positive requested this frame
+  bool presiki = false;            // plate negative requested
+  bool kova = false;               // arm positive requested
+  bool kovaa = false;              // arm negative requested
+  JoystickAxisUse plateStickUse_;  // "dozer" horizontal
+  JoystickAxisUse armStickUse_;    // "dozer" vertical
 };
 
 }  // namespace gw

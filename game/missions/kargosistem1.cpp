@@ -9,6 +9,7 @@
 #include "engine/scene/node.h"
 #include "engine/store/save_store.h"
 #include "game/services/analytics_control.h"
+#include "game/shell/timer.h"
 
 namespace gw {
 
@@ -77,6 +78,8 @@ void kargosistem1::complete(Variant variant) {
   if (completed_) return;  // one finish, one report
   completed_ = true;
   log().info("Level Tamamlandı");
+  // The level's time stands from the win on.
+  if (Timer* timer = engine().find_component<Timer>()) timer->Stop();
   if (finish) finish->set_active(true);
   const int level = engine().store().get("TruckLevelID") + 1;
   if (analyticsControl* a = analyticsControl::instance())

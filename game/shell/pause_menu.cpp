@@ -10,12 +10,23 @@ void PauseMenu::on_frame() {
   if (engine().input().key_down(menuKey)) Toggle();
 }
 
+void PauseMenu::on_disable() {
+  if (paused_) engine().set_paused(false);
+  paused_ = false;
+}
+
+void PauseMenu::show(bool open) {
+  if (panel) panel->set_active(open);
+  engine().set_paused(open);
+  paused_ = open;
+}
+
 void PauseMenu::Toggle() {
-  if (panel) panel->set_active(!panel->active_self());
+  show(!(panel ? panel->active_self() : paused_));
 }
 
 void PauseMenu::Close() {
-  if (panel) panel->set_active(false);
+  show(false);
 }
 
 void PauseMenu::ToMenu() {
@@ -25,6 +36,7 @@ void PauseMenu::ToMenu() {
 void PauseMenu::describe(TypeBuilder<PauseMenu>& t) {
   t.field("panel", &PauseMenu::panel)
       .field("menuKey", &PauseMenu::menuKey)
+      .field("paused", &PauseMenu::paused_)
       .op("Toggle", &PauseMenu::Toggle)
       .op("Close", &PauseMenu::Close)
       .op("ToMenu", &PauseMenu::ToMenu);

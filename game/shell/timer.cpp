@@ -23,7 +23,12 @@ void Timer::on_start() {
   starttime = static_cast<float>(engine().time().time);
 }
 
+void Timer::Stop() {
+  stopped_ = true;
+}
+
 void Timer::on_frame() {
+  if (stopped_) return;
   // 1. The time since the start.
   timecount = static_cast<float>(engine().time().time) - starttime;
   // 2 and 3. Minutes, seconds and hundredths, and the label.
@@ -41,7 +46,9 @@ void Timer::describe(TypeBuilder<Timer>& t) {
       .field("starttime", &Timer::starttime)
       .field("fraction", &Timer::fraction)
       .field("minutes", &Timer::minutes)
-      .field("seconds", &Timer::seconds);
+      .field("seconds", &Timer::seconds)
+      .field("stopped", &Timer::stopped_);
+  t.op("Stop", &Timer::Stop);
 }
 
 }  // namespace gw

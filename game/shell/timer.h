@@ -1,6 +1,7 @@
 #pragma once
 // The level timer: shows the time since the level started as "MM : SS : HH" (minutes, seconds,
-// hundredths; minutes beyond 99 take as many digits as they need).
+// hundredths; minutes beyond 99 take as many digits as they need). It counts game time, so it
+// stands while the game is paused, and it stops for good when the level is won (`Stop`).
 #include <string>
 
 #include "engine/scene/component.h"
@@ -17,6 +18,9 @@ class Timer : public Component {
   void on_frame() override;
 
   float elapsed() const { return timecount; }
+  // The level is won: the time shown stays as it is from now on.
+  void Stop();
+  bool stopped() const { return stopped_; }
 
   static void describe(TypeBuilder<Timer>& t);
 
@@ -26,6 +30,7 @@ class Timer : public Component {
   int fraction = 0;     // hundredths of a second, 0 to 99
   int minutes = 0;      // whole minutes
   int seconds = 0;      // seconds within the minute, 0 to 59
+  bool stopped_ = false;
 };
 
 // Splits `timecount` seconds into minutes, seconds and hundredths and writes the label text

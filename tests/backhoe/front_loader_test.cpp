@@ -200,25 +200,49 @@ TEST(FrontArrow, ADirectionKeyReleaseSetsThePitchAfterTheFramesSteps) {
   }
 }
 
-TEST(FrontArrow, ButtonsAreOverwrittenByTheJoystickAndTheSliderStepsThePlate) {
+TEST(FrontArrow, HeldButtonsStepEveryFrameUnlessTheJoystickIsInUseAndTheSliderStepsThePlate) {
   LoaderRig r;
   r.frame();
-  r.front->indirbuton();
+  r.front->indirbuton();         // plate +2 a frame
+  r.front->butononkovakaldir();  // arm +1 a frame
+  r.frames(3);
+  EXPECT_NEAR(r.plate_angle(), 6 - 3, 1e-5f);  // the arm turns the plate back by its steps
+  EXPECT_NEAR(r.arm_angle(), 3, 1e-5f);
+  r.front->indirbutondur();
+  r.front->butononkovakaldirdur();
+  r.frames(2);
+  EXPECT_NEAR(r.plate_angle(), 3, 1e-5f);
+  EXPECT_NEAR(r.arm_angle(), 3, 1e-5f);
+  // The stick pushed up raises the arm over a held lowering button; its plate axis, at rest,
+  // leaves the held plate button alone. Let go, the arm's flags are cleared.
   r.front->butononkovakaldir();
-  r.frame();
-  EXPECT_EQ(r.plate_angle(), 0);
-  EXPECT_EQ(r.arm_angle(), 0);
-  EXPECT_EQ(state(*r.front, "pressing"), false);
+  r.front->kaldirbuton();  // plate -2 a frame
+  r.stick(Vec2(0, 0.9f));
+  r.frames(2);
+  EXPECT_NEAR(r.arm_angle(), 1, 1e-5f);
+  EXPECT_NEAR(r.plate_angle(), 3 - 4 + 2, 1e-5f);
+  r.stick(Vec2(0, 0));
+  r.front->kaldirbutondur();
+  r.frames(2);
+  EXPECT_NEAR(r.arm_angle(), 1, 1e-5f);
   EXPECT_EQ(state(*r.front, "kova"), false);
+  EXPECT_EQ(state(*r.front, "kovaa"), false);
+  // A finger on the stick inside the dead zone holds both axes: the buttons wait.
+  r.engine->input().joystick_slot("dozer").holders = 1;
+  r.front->indirbuton();
+  r.frames(2);
+  EXPECT_NEAR(r.plate_angle(), 1, 1e-5f);
+  r.engine->input().joystick_slot("dozer").holders = 0;
+  r.front->indirbutondur();
   // The slider handler: -value * dt degrees, and 0 still raises the pitch.
   r.sound->pitch = 0.5f;
   r.front->OnValueChanged(0);
-  EXPECT_EQ(r.plate_angle(), 0);
+  EXPECT_NEAR(r.plate_angle(), 1, 1e-5f);
   EXPECT_FLOAT_EQ(r.sound->pitch, 1.14f);
   r.front->OnValueChanged(30);
-  EXPECT_NEAR(r.plate_angle(), -3, 1e-5f);
-  r.front->OnValueChanged(-200);  // ends at 17: refused
-  EXPECT_NEAR(r.plate_angle(), -3, 1e-5f);
+  EXPECT_NEAR(r.plate_angle(), -2, 1e-5f);
+  r.front->OnValueChanged(-200);  // ends at 18: refused
+  EXPECT_NEAR(r.plate_angle(), -2, 1e-5f);
 }
 
 // The bucket tilts the Z angle of its target within -20..20 degrees at 3 degrees per frame.

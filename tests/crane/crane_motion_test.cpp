@@ -38,22 +38,100 @@ TEST(CraneMotion, joystick_dead_zones_are_strict_and_a_resting_stick_leaves_the_
   }
 }
 
-TEST(CraneMotion, a_button_press_drives_one_step_and_the_flag_steps_ignore_power_and_cabin) {
+TEST(CraneMotion, a_held_button_moves_its_part_every_frame_until_released) {
+  struct Case {
+    const char* name;
+    void (OrvCompactCrane::*press)();
+    void (OrvCompactCrane::*release)();
+    float start;   // the part's value before the press
+    float change;  // after 20 frames (2 s) held
+  };
+  const std::vector<Case> cases = {
+      {"slew positive", &OrvCompactCrane::butongovdesag, &OrvCompactCrane::butongovdesagdur, 0, 20},
+      {"slew negative", &OrvCompactCrane::butongovdesol, &OrvCompactCrane::butongovdesoldur, 0,
+       -20},
+      {"boom up", &OrvCompactCrane::butonanakolkaldir, &OrvCompactCrane::butonanakolkaldirdur, 0,
+       20},
+      {"boom down", &OrvCompactCrane::butonanakolindir, &OrvCompactCrane::butonanakolindirdur, 30,
+       -20},
+      {"extend", &OrvCompactCrane::butonkoluzat, &OrvCompactCrane::butonkoluzatdur, 0, 2},
+      {"retract", &OrvCompactCrane::butonkolkisalt, &OrvCompactCrane::butonkolkisaltdur, 5, -2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CraneRig r;
+    r.release_hook();
+    r.crane->maxValuearrowUp = 90;
+    r.crane->minArrow1 = Vec3(0, 0, 5);  // room for 2 s of section 1 alone
+    const bool boom = c.press == &OrvCompactCrane::butonanakolkaldir ||
+                      c.press == &OrvCompactCrane::butonanakolindir;
+    const bool telescope =
+        c.press == &OrvCompactCrane::butonkoluzat || c.press == &OrvCompactCrane::butonkolkisalt;
+    auto value = [&] {
+      return boom ? r.crane->arrowUp_Float : telescope ? r.arrow[0]->local_position().z : r.slew();
+    };
+    if (boom) r.crane->arrowUp_Float = c.start;
+    if (telescope) r.arrow[0]->set_local_position(Vec3(0, 0, c.start));
+    (r.crane->*c.press)();
+    r.frames(20);
+    EXPECT_NEAR(value(), c.start + c.change, 1e-3f);
+    (r.crane->*c.release)();
+    r.frames(5);
+    EXPECT_NEAR(value(), c.start + c.change, 1e-3f);
+  }
+}
+
+TEST(CraneMotion, a_joystick_in_use_overrides_the_buttons_and_its_let_go_clears_their_flags) {
+  CraneRig r;
+  r.crane->butongovdesag();
+  r.stick("vincana", Vec2(-0.8f, 0));
+  r.frame();  // the button's step, then the stick takes the flags
+  EXPECT_NEAR(r.slew(), 1, 1e-4f);
+  r.frames(3);
+  EXPECT_NEAR(r.slew(), -2, 1e-4f);
+  r.stick("vincana", Vec2(0, 0));
+  r.frame();  // the stick's last step, then its flags are cleared
+  r.frames(3);
+  EXPECT_NEAR(r.slew(), -3, 1e-4f);
+  EXPECT_FALSE(r.crane->govdesag);
+  EXPECT_FALSE(r.crane->govdesol);
+  // A finger resting on the stick inside its dead zone still holds it: the buttons wait.
+  r.engine->input().joystick_slot("vincana").holders = 1;
+  r.crane->butongovdesag();
+  r.crane->butonanakolindir();
+  r.set(*r.crane, "arrowUp_Float", 2);
+  r.frames(3);
+  EXPECT_NEAR(r.slew(), -2, 1e-4f);  // the press before the first read still steps once
+  EXPECT_NEAR(r.crane->arrowUp_Float, 1, 1e-5f);
+  r.engine->input().joystick_slot("vincana").holders = 0;
+  // The telescope flags answer to "vincyan" alone, past 0.5: the slew stick leaves them.
+  r.release_hook();
+  r.crane->butonkoluzat();
+  r.stick("vincana", Vec2(0.9f, 0.9f));
+  r.stick("vincyan", Vec2(0.9f, 0.5f));
+  r.frames(2);
+  EXPECT_NEAR(r.arrow[0]->local_position().z, 0.2f, 1e-6f);
+}
+
+TEST(CraneMotion, the_flag_steps_ignore_power_and_cabin_and_raising_or_telescoping_needs_the_hook) {
   CraneRig r;  // off, cabin down, hook stowed
   r.crane->butongovdesag();
   r.frames(3);
-  EXPECT_NEAR(r.slew(), 1, 1e-4f);  // positive: turns +Z toward +X
-  EXPECT_NEAR(r.crane_float("rotationImage"), -1, 1e-5f);
+  r.crane->butongovdesagdur();
+  EXPECT_NEAR(r.slew(), 3, 1e-4f);  // positive: turns +Z toward +X
+  EXPECT_NEAR(r.crane_float("rotationImage"), -3, 1e-5f);
   EXPECT_EQ(r.lamp_r->color, kGreen);
   r.crane->butongovdesol();
   r.frame();
-  EXPECT_NEAR(r.slew(), 0, 1e-4f);
-  EXPECT_NEAR(r.crane_float("rotationImage"), 0, 1e-5f);
+  r.crane->butongovdesoldur();
+  EXPECT_NEAR(r.slew(), 2, 1e-4f);
+  EXPECT_NEAR(r.crane_float("rotationImage"), -2, 1e-5f);
   EXPECT_EQ(r.lamp_r->color, kGreen);  // the flag steps never set it back to orange
   // Lowering by button needs nothing; raising and telescoping need the hook released.
   r.set(*r.crane, "arrowUp_Float", 2);
   r.crane->butonanakolindir();
   r.frame();
+  r.crane->butonanakolindirdur();
   EXPECT_NEAR(r.crane->arrowUp_Float, 1, 1e-5f);
   r.crane->butonanakolkaldir();
   r.crane->butonkoluzat();
@@ -61,8 +139,6 @@ TEST(CraneMotion, a_button_press_drives_one_step_and_the_flag_steps_ignore_power
   EXPECT_NEAR(r.crane->arrowUp_Float, 1, 1e-5f);
   EXPECT_EQ(r.arrow[0]->local_position().z, 0);
   r.release_hook();
-  r.crane->butonanakolkaldir();
-  r.crane->butonkoluzat();
   r.frame();
   EXPECT_NEAR(r.crane->arrowUp_Float, 2, 1e-5f);
   EXPECT_NEAR(r.arrow[0]->local_position().z, 0.1f, 1e-6f);

@@ -3,6 +3,7 @@
 // the panel's checks in order with their owner flags, its slide and the wiping of its text.
 #include <vector>
 
+#include "game/crane_site/orv_compact_hook.h"
 #include "tests/crane/crane_rig.h"
 
 namespace gw::test {
@@ -13,6 +14,7 @@ constexpr const char* kLiftCabin = "LIFT CABIN";
 constexpr const char* kRemoveStand = "REMOVE THE STAND UNDER THE SUPPORT";
 constexpr const char* kArrowHome = "CRANE ARROW SHOULD BE IN ORIGINAL POSITION";
 constexpr const char* kUnhook = "UNHOOK THE HOOK BEFORE OPERATING THE CRANE";
+constexpr const char* kPowerOff = "TURN THE CRANE ON FIRST: PRESS POWER";
 
 TEST(CranePower, switching_on_and_off_sets_the_carrier_instruments_stand_and_pitch_base) {
   CraneRig r;
@@ -163,10 +165,12 @@ TEST_F(CranePanel, the_checks_and_their_messages) {
   };
   const std::vector<Case> cases = {
       {{"Z", "LeftArrow"}, 9.33f, true, false, kLiftCabinTurn},
-      {{"Z", "LeftArrow"}, 9.34f, true, false, ""},  // refused, with no message
-      {{"Z", "LeftArrow"}, 9.35f, true, false, ""},
+      {{"Z", "LeftArrow"}, 9.34f, true, false, kLiftCabinTurn},
+      {{"Z", "LeftArrow"}, 9.35f, true, false, kLiftCabinTurn},  // still refused: it says so
+      {{"Z", "LeftArrow"}, 9.36f, true, false, ""},
       {{"B", "DownArrow"}, 6.32f, true, false, kLiftCabin},
-      {{"B", "DownArrow"}, 6.33f, true, false, ""},
+      {{"B", "DownArrow"}, 6.33f, true, false, kLiftCabin},
+      {{"B", "DownArrow"}, 6.34f, true, false, ""},
       {{"N", "UpArrow"}, 10, true, true, kRemoveStand},
       {{"N", "UpArrow"}, 10, true, false, ""},
       // With the cabin above 9.34 the slew check, which shares the hook message's owner, does
@@ -176,7 +180,7 @@ TEST_F(CranePanel, the_checks_and_their_messages) {
       {{"X", "DownArrow"}, 10, false, false, kUnhook},
       {{"X", "DownArrow"}, 10, true, false, ""},
       {{"Z", "RightArrow"}, 9.35f, false, false, kUnhook},  // check 6, above 9.34
-      {{"Z", "RightArrow"}, 9.34f, false, false, ""},
+      {{"Z", "RightArrow"}, 9.34f, false, false, kLiftCabinTurn},
       {{"Z", "RightArrow"}, 9.0f, false, false, kLiftCabinTurn},
   };
   for (const Case& c : cases) {
@@ -229,6 +233,66 @@ TEST_F(CranePanel, the_checks_run_only_while_powered_and_a_message_left_on_stays
   r.frames(3);
   EXPECT_EQ(r.info->text, "");
   EXPECT_FLOAT_EQ(panel_y(), 100);
+}
+
+TEST(CranePanelOff, with_the_power_off_every_crane_key_says_to_turn_it_on) {
+  const std::vector<std::vector<const char*>> chords = {
+      {"Z", "LeftArrow"}, {"X", "UpArrow"},
+      {"C", "DownArrow"}, {"V", "UpArrow"},
+      {"B", "DownArrow"}, {"N", "UpArrow"},
+      {"M", "DownArrow"}, {"K"},
+      {"G", "DownArrow"}, {"H"},
+  };
+  for (const auto& keys : chords) {
+    SCOPED_TRACE(keys[0]);
+    CraneRig r;
+    auto* hook = r.hook->add<OrvCompactHook>();
+    hook->onHook = keys::named("H");
+    hook->abHookKey = keys::named("G");
+    hook->upHookKey = keys::named("UpArrow");
+    hook->downHookKey = keys::named("DownArrow");
+    r.frame();
+    for (const char* k : keys) r.hold(k);
+    r.frame();
+    EXPECT_EQ(r.info->text, kPowerOff);
+    EXPECT_TRUE(r.info->enabled());
+    EXPECT_FALSE(r.state(*r.crane, "panelInfo_Bool").get<bool>());
+    // Let go, the panel slides away and its text is hidden again, as the power left it.
+    r.release(keys[0]);
+    r.frames(3);
+    EXPECT_EQ(r.info->text, "");
+    EXPECT_FALSE(r.info->enabled());
+  }
+  // A modifier or a direction key alone is no motion and says nothing.
+  CraneRig r;
+  r.hold("UpArrow");
+  r.hold("Q");
+  r.frame();
+  EXPECT_EQ(r.info->text, "");
+}
+
+TEST(CranePanelOff, a_button_or_stick_refused_for_the_stowed_hook_says_so_powered_or_not) {
+  for (bool powered : {false, true}) {
+    for (auto press : {&OrvCompactCrane::butonkoluzat, &OrvCompactCrane::butonkolkisalt,
+                       &OrvCompactCrane::butonanakolkaldir}) {
+      SCOPED_TRACE(powered);
+      CraneRig r;
+      if (powered) r.power_on();
+      (r.crane->*press)();
+      r.frame();
+      EXPECT_EQ(r.info->text, kUnhook);
+      EXPECT_TRUE(r.info->enabled());
+      r.release_hook();
+      r.frames(3);
+      EXPECT_EQ(r.info->text, "") << "released: the motion runs and the panel goes";
+    }
+  }
+  // Lowering needs no hook: no message.
+  CraneRig r;
+  r.crane->arrowUp_Float = 2;
+  r.crane->butonanakolindir();
+  r.frame();
+  EXPECT_EQ(r.info->text, "");
 }
 
 }  // namespace

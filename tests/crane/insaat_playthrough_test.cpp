@@ -2,7 +2,10 @@
 // carrier held while the crane is on, the on-screen controls, and Escape back to the menu.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/game_setup.h"
 #include "engine/input/timeline.h"
@@ -11,6 +14,7 @@
 #include "engine/serial/scene_file.h"
 #include "game/crane_site/orv_compact_car.h"
 #include "game/crane_site/orv_compact_crane.h"
+#include "game/crane_site/orv_compact_hook.h"
 #include "game/crane_site/orv_compact_support.h"
 #include "tests/support/timeline_run.h"
 
@@ -119,6 +123,54 @@ TEST(InsaatDemo, the_on_screen_controls_work_the_crane_and_escape_leads_back_to_
   EXPECT_TRUE(run.engine().find_path("PauseMenu/Panel")->active_self());
   run.until(5.8);
   EXPECT_EQ(run.engine().active_scene_name(), "giris");
+}
+
+TEST(InsaatDemo, each_crane_button_held_by_a_finger_moves_its_part_for_as_long_as_it_is_held) {
+  SiteRun run(
+      "0.1 button MenuCanvas/CraneCompact click\n"
+      "0.2 button canvasCompact/Power click\n"
+      "0.4 button canvasCompact/Hook click\n");
+  run.until(1.0);
+  Engine& e = run.engine();
+  auto& crane = run.get<OrvCompactCrane>(kCrane);
+  auto& hook = run.get<OrvCompactHook>("Carrier/Hook#OrvCompactHook");
+  ASSERT_TRUE(crane.hook_released());
+  Node& section1 = *crane.arrow1;
+  auto state = [&](const Component& c, const char* name) {
+    return dump_component(c).at(name).get<float>();
+  };
+  struct Case {
+    const char* button;
+    std::function<float()> value;
+    float per_second;  // change of the value while held
+  };
+  const std::vector<Case> cases = {
+      // The boom up and out first, so that the hook winds down in the open.
+      {"BoomUp", [&] { return crane.arrowUp_Float; }, 10},
+      {"Extend", [&] { return section1.local_position().z; }, 1.5f},
+      {"HookDown", [&] { return hook.cable_length(); }, 1.2f},
+      {"HookUp", [&] { return hook.cable_length(); }, -1.2f},
+      {"Retract", [&] { return section1.local_position().z; }, -1.5f},
+      {"BoomDown", [&] { return crane.arrowUp_Float; }, -10},
+      {"SlewRight", [&] { return state(crane, "rotationImage"); }, -12},
+      {"SlewLeft", [&] { return state(crane, "rotationImage"); }, 12},
+  };
+  const Vec2 screen = e.input().screen_size();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    const std::string path = std::string("canvasCompact/") + c.button + "#UiButton";
+    const Vec4 r = run.get<UiButton>(path.c_str()).screen_rect(screen);
+    const Vec2 at(r.x + r.z / 2, r.y + r.w / 2);
+    const float before = c.value();
+    e.input().touch(7, TouchPhase::Began, at);
+    for (int i = 0; i < 120; ++i) e.frame(1.0 / 60);  // 2 s held
+    e.input().touch(7, TouchPhase::Ended, at);
+    e.frame(1.0 / 60);
+    const float held = c.value();
+    EXPECT_NEAR(held - before, 2 * c.per_second, std::abs(c.per_second) / 60 + 1e-3f);
+    for (int i = 0; i < 30; ++i) e.frame(1.0 / 60);  // let go: it stops
+    EXPECT_NEAR(c.value(), held, 1e-5f);
+  }
 }
 
 }  // namespace

@@ -107,6 +107,52 @@ TEST_F(HookTest, stowing_needs_the_crane_at_home_and_no_load_on_the_hook) {
   }
 }
 
+TEST_F(HookTest, a_refused_stowing_says_why_on_the_info_panel_by_key_and_for_a_while_by_button) {
+  UiText* info = node("InfoText", scene_->find_name("CanvasCompact"))->add<UiText>();
+  crane_->panelInfoText = info;
+  crane_->set_enabled(true);
+  crane_on();
+  hook_->OnHook();
+  frames(2);
+  struct Case {
+    float gauge;
+    bool connected;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {5, false, "BRING THE CRANE HOME BEFORE STOWING THE HOOK"},
+      {0, true, "RELEASE THE LOAD BEFORE STOWING THE HOOK"},
+      {0, false, ""},  // at home and free: it stows, nothing to say
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    if (!hook_->released()) hook_->OnHook();
+    crane_->displayArrow = c.gauge;
+    hook_->nameSupportPaltform_Bool = !c.connected;
+    frames(30);  // the last message, if any, is over
+    key("H", true);
+    frames(1);
+    const bool shown = !dump_component(*crane_).at("panelInfo_Bool").get<bool>();
+    EXPECT_EQ(shown, *c.message != 0);
+    if (shown) {
+      EXPECT_EQ(info->text, c.message);
+    }
+    EXPECT_EQ(hook_->released(), shown);
+    key("H", false);
+    frames(1);
+  }
+  // By button: the message stays 1.5 s after the refused press, then goes.
+  if (!hook_->released()) hook_->OnHook();
+  crane_->displayArrow = 5;
+  frames(30);
+  hook_->sistemac();
+  frames(60);  // 1 s
+  EXPECT_EQ(info->text, "BRING THE CRANE HOME BEFORE STOWING THE HOOK");
+  EXPECT_FALSE(dump_component(*crane_).at("panelInfo_Bool").get<bool>());
+  frames(40);
+  EXPECT_TRUE(dump_component(*crane_).at("panelInfo_Bool").get<bool>());
+}
+
 TEST_F(HookTest, a_new_release_keeps_the_cable_length_and_starts_the_anchor_again) {
   crane_on();
   hook_->OnHook();
@@ -207,17 +253,38 @@ TEST_F(HookTest, winding_down_stops_while_the_hook_touches_anything_and_up_still
   EXPECT_NEAR(limit(), 0.5f, 1e-4f);
 }
 
-TEST_F(HookTest, a_button_press_winds_one_step_and_the_joystick_winds_past_its_dead_zone) {
+TEST_F(HookTest, a_held_button_winds_until_released_and_the_joystick_winds_past_its_dead_zone) {
   crane_on();
   hook_->OnHook();
   set_field(*hook_, "limitHookG", 1.0f);
   const float step = 1.5f / 60;
-  hook_->butonipuzat();  // held: the joystick read clears the flag after one step
+  hook_->butonipuzat();  // held: it winds every frame until released
   frames(5);
-  EXPECT_NEAR(limit(), 1 + step, 1e-5f);
+  hook_->butonipuzatdur();
+  frames(3);
+  EXPECT_NEAR(limit(), 1 + 5 * step, 1e-5f);
   hook_->butonipksalt();
   frames(5);
+  hook_->butonipksaltdur();
+  frames(3);
   EXPECT_NEAR(limit(), 1, 1e-5f);
+  // A stick pushed sideways overrides a held button; let go, it clears both flags.
+  hook_->butonipuzat();
+  input().set_joystick("vincyan", Vec2(-0.8f, 0));
+  frames(3);  // one step down, then two up
+  EXPECT_NEAR(limit(), 1 - step, 1e-5f);
+  input().set_joystick("vincyan", Vec2(0, -0.9f));  // telescope only: not the hook's axis
+  frames(3);  // one more step up as it is let go, then nothing
+  EXPECT_NEAR(limit(), 1 - 2 * step, 1e-5f);
+  input().set_joystick("vincyan", Vec2(0, 0));
+  // A finger resting on the stick holds the flags too: a held button waits.
+  input().joystick_slot("vincyan").holders = 1;
+  hook_->butonipuzat();
+  frames(3);
+  EXPECT_NEAR(limit(), 1 - 2 * step + step, 1e-5f) << "the press before the first read steps once";
+  input().joystick_slot("vincyan").holders = 0;
+  hook_->butonipuzatdur();
+  frames(1);
   struct Case {
     float h;
     float change;  // over 10 frames

@@ -61,10 +61,10 @@ class TimelineRun {
     player_->install(*engine_);
   }
 
-  // Steps frames of `dt` until the scene clock reaches `seconds`, stopping at the first timeline
-  // failure.
+  // Steps frames of `dt` until the timeline's clock (unscaled time: it runs on while the game is
+  // paused) reaches `seconds`, stopping at the first timeline failure.
   void step_until(double seconds, double dt) {
-    while (engine_->time().time < seconds - 1e-6) {
+    while (engine_->time().unscaled_time < seconds - 1e-6) {
       engine_->frame(dt);
       ASSERT_EQ(player_->failed(), "");
     }

@@ -2,7 +2,9 @@
 // canvases' widgets.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "app/game_setup.h"
@@ -169,6 +171,7 @@ TEST_F(PointerTest, AJoystickAndAButtonHeldByTwoTouchesAtOnce) {
   frame();
   EXPECT_TRUE(go->held());
   EXPECT_EQ(engine->input().joystick("dozer"), Vec2(0, 0));
+  EXPECT_TRUE(engine->input().joystick_held("dozer")) << "held at rest in its centre";
 
   touch(0, TouchPhase::Moved, 1040, 180);  // half the travel right, a quarter down
   frame();
@@ -182,11 +185,37 @@ TEST_F(PointerTest, AJoystickAndAButtonHeldByTwoTouchesAtOnce) {
   touch(0, TouchPhase::Ended, 1400, 200);
   frame();
   EXPECT_EQ(engine->input().joystick("dozer"), Vec2(0, 0));
+  EXPECT_FALSE(engine->input().joystick_held("dozer"));
   EXPECT_TRUE(go->held());
   touch(1, TouchPhase::Ended, 200, 100);
   frame();
   EXPECT_FALSE(go->held());
   EXPECT_EQ(probe->clicks, 1);
+}
+
+TEST_F(PointerTest, PointersDownOnEmptyScreenAreFreeWithTheirMovementAndOnWidgetsAreNot) {
+  std::array<PointerRouter::FreePointer, 4> free{};
+  auto router = [&]() -> PointerRouter& { return pointer_input(*engine)->router(); };
+  mouse(700, 200, true);                   // empty screen
+  touch(3, TouchPhase::Began, 200, 100);   // the button
+  touch(4, TouchPhase::Began, 1000, 200);  // the stick
+  frame();
+  ASSERT_EQ(router().free_pointers(free), 1u);
+  EXPECT_EQ(free[0].pointer, PointerRouter::kMouse);
+  EXPECT_EQ(free[0].position, Vec2(700, 200));
+  mouse(730, 190, true);
+  ASSERT_EQ(router().free_pointers(free), 1u);
+  EXPECT_EQ(free[0].delta, Vec2(30, -10));
+  touch(5, TouchPhase::Began, 500, 600);  // a finger on empty screen as well
+  frame();
+  EXPECT_EQ(router().free_pointers(free), 2u);
+  EXPECT_EQ(router().free_pointers(std::span(free).first(1)), 1u) << "no more than room";
+  mouse(730, 190, false);
+  touch(3, TouchPhase::Ended, 200, 100);
+  touch(4, TouchPhase::Ended, 1000, 200);
+  touch(5, TouchPhase::Ended, 500, 600);
+  frame();
+  EXPECT_EQ(router().free_pointers(free), 0u);
 }
 
 TEST_F(PointerTest, AWidgetHeldByOnePointerIgnoresTheOthers) {
