@@ -24,6 +24,7 @@ class RenderPass {
 
  private:
   std::vector<Camera*> cameras_;
+  std::vector<unsigned char> seen_;  // by renderer, for the camera being drawn
 };
 
 std::unique_ptr<RenderBackend> make_headless_renderer();
@@ -50,9 +51,12 @@ void RenderPass::run(Engine& engine, Draw&& draw) {
     // Every before-render callback of what the camera sees comes before its first draw, so that
     // a camera rendered from a callback (a mirror's reflection) is done before this one starts.
     const auto& renderers = MeshRenderer::all();
+    seen_.resize(renderers.size());
+    const std::size_t calls_before = stats.before_render_calls;
     for (std::size_t i = 0; i < renderers.size(); ++i) {
       MeshRenderer* r = renderers[i];
-      if (!cam->sees_layer(r->node().layer()) || !volume.sees(*r)) continue;
+      seen_[i] = cam->sees_layer(r->node().layer()) && volume.sees(*r);
+      if (!seen_[i]) continue;
       for (const auto& c : r->node().components()) {
         if ((c->hooks() & kHookBeforeRender) && c->live() && c->started()) {
           c->on_before_render(*cam);
@@ -60,9 +64,13 @@ void RenderPass::run(Engine& engine, Draw&& draw) {
         }
       }
     }
+    // What is seen is known from the first loop unless a callback ran (it may have moved
+    // renderers, or made or removed some).
+    const bool known =
+        stats.before_render_calls == calls_before && seen_.size() == renderers.size();
     for (std::size_t i = 0; i < renderers.size(); ++i) {
       MeshRenderer* r = renderers[i];
-      if (!cam->sees_layer(r->node().layer()) || !volume.sees(*r)) continue;
+      if (known ? !seen_[i] : !cam->sees_layer(r->node().layer()) || !volume.sees(*r)) continue;
       draw(*cam, *r);
       ++stats.draws;
     }

@@ -374,9 +374,17 @@ ViewVolume::ViewVolume(const Mat4& m, const Vec4& rect) {
   // matrix less a multiple of row 3, or row 3 less a multiple of the row.
   const Vec4 r3 = matrix_row(m, 3);
   const Vec4 lo(rect.x, rect.y, -1, 0), hi(rect.z, rect.w, 1, 0);
+  Vec4 planes[kLanes];
   for (int i = 0; i < 3; ++i) {
-    planes_[2 * i] = matrix_row(m, i) - lo[i] * r3;
-    planes_[2 * i + 1] = hi[i] * r3 - matrix_row(m, i);
+    planes[2 * i] = matrix_row(m, i) - lo[i] * r3;
+    planes[2 * i + 1] = hi[i] * r3 - matrix_row(m, i);
+  }
+  planes[6] = planes[7] = Vec4(0, 0, 0, 1);
+  for (int i = 0; i < kLanes; ++i) {
+    a_[i] = planes[i].x;
+    b_[i] = planes[i].y;
+    c_[i] = planes[i].z;
+    d_[i] = planes[i].w;
   }
 }
 
@@ -397,19 +405,35 @@ Vec3 mesh_half_extents(MeshShape shape) {
   }
 }
 
+const MeshRenderer::WorldBox& MeshRenderer::world_box() const {
+  const std::uint32_t version = node().world_version();
+  if (version != box_version_ || mesh != box_mesh_) {
+    const Vec3 half = mesh_half_extents(mesh);
+    const Mat4 model = node().local_to_world();
+    box_.centre = Vec3(model[3]);
+    box_.axes[0] = Vec3(model[0]) * half.x;
+    box_.axes[1] = Vec3(model[1]) * half.y;
+    box_.axes[2] = Vec3(model[2]) * half.z;
+    box_version_ = version;
+    box_mesh_ = mesh;
+  }
+  return box_;
+}
+
 bool ViewVolume::sees(const MeshRenderer& renderer) const {
   if (renderer.mesh == MeshShape::None) return true;
-  const Vec3 half = mesh_half_extents(renderer.mesh);
-  const Mat4 model = renderer.node().local_to_world();
-  const Vec3 centre(model[3]);
-  const Vec3 axes[3] = {Vec3(model[0]) * half.x, Vec3(model[1]) * half.y, Vec3(model[2]) * half.z};
-  for (const Vec4& p : planes_) {
-    const Vec3 n(p);
-    const float reach = std::abs(glm::dot(n, axes[0])) + std::abs(glm::dot(n, axes[1])) +
-                        std::abs(glm::dot(n, axes[2]));
-    if (glm::dot(n, centre) + p.w < -reach) return false;
+  const MeshRenderer::WorldBox& box = renderer.world_box();
+  const Vec3 o = box.centre, u = box.axes[0], v = box.axes[1], w = box.axes[2];
+  // Outside when the centre lies further out than the box reaches toward one plane. One pass
+  // over every plane without an early way out, which the compiler does with vector operations.
+  int outside = 0;
+  for (int i = 0; i < kLanes; ++i) {
+    const float reach = std::abs(a_[i] * u.x + b_[i] * u.y + c_[i] * u.z) +
+                        std::abs(a_[i] * v.x + b_[i] * v.y + c_[i] * v.z) +
+                        std::abs(a_[i] * w.x + b_[i] * w.y + c_[i] * w.z);
+    outside |= a_[i] * o.x + b_[i] * o.y + c_[i] * o.z + d_[i] < -reach ? 1 : 0;
   }
-  return true;
+  return outside == 0;
 }
 
 static float sgn(float a) {

@@ -1,6 +1,7 @@
 #pragma once
 // Rendering state: materials, textures, mesh renderers, cameras and lights. The headless renderer
 // records draws; the window build draws the same state with OpenGL.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -115,8 +116,19 @@ class MeshRenderer : public Component {
   void on_enable() override;
   void on_disable() override;
 
+  // The mesh's box in the world: its centre and three half-axes (see mesh_half_extents), worked
+  // out again only when the node's world pose or the mesh has changed.
+  struct WorldBox {
+    Vec3 centre{0};
+    Vec3 axes[3]{Vec3(0), Vec3(0), Vec3(0)};
+  };
+  const WorldBox& world_box() const;
+
  private:
   RenderMaterial material_;
+  mutable WorldBox box_;
+  mutable std::uint32_t box_version_ = 0;  // the node's world version the box was made at
+  mutable MeshShape box_mesh_ = MeshShape::None;
   static std::vector<MeshRenderer*> all_;
 };
 
@@ -137,7 +149,10 @@ class ViewVolume {
   bool sees(const MeshRenderer& renderer) const;
 
  private:
-  Vec4 planes_[6];
+  // The planes a x + b y + c z + d, one array per coefficient so that all are tested together;
+  // the last two always pass.
+  static constexpr int kLanes = 8;
+  float a_[kLanes], b_[kLanes], c_[kLanes], d_[kLanes];
 };
 
 // A polyline through world points, with start and end widths and a material.

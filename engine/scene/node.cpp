@@ -152,6 +152,7 @@ void Node::update_world() const {
     world_scale_ = local_scale_;
     world_position_ = local_position_;
   }
+  ++world_version_;
   world_dirty_ = false;
 }
 
