@@ -1,7 +1,9 @@
 #include "engine/render/render.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include "engine/render/headless_renderer.h"
@@ -423,6 +425,28 @@ const MeshRenderer::WorldBox& MeshRenderer::world_box() const {
 bool ViewVolume::sees(const MeshRenderer& renderer) const {
   if (renderer.mesh == MeshShape::None) return true;
   const MeshRenderer::WorldBox& box = renderer.world_box();
+  if (stamp_ == 0) return test(box);
+  const MeshRenderer& r = renderer;
+  if (r.seen_stamp_ != stamp_ || r.seen_version_ != r.box_version_ || r.seen_mesh_ != r.box_mesh_) {
+    r.seen_ = test(box);
+    r.seen_stamp_ = stamp_;
+    r.seen_version_ = r.box_version_;
+    r.seen_mesh_ = r.box_mesh_;
+  }
+  return r.seen_;
+}
+
+bool ViewVolume::same_planes(const ViewVolume& other) const {
+  return std::memcmp(a_, other.a_, sizeof a_) == 0 && std::memcmp(b_, other.b_, sizeof b_) == 0 &&
+         std::memcmp(c_, other.c_, sizeof c_) == 0 && std::memcmp(d_, other.d_, sizeof d_) == 0;
+}
+
+std::uint64_t ViewVolume::new_stamp() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
+bool ViewVolume::test(const MeshRenderer::WorldBox& box) const {
   const Vec3 o = box.centre, u = box.axes[0], v = box.axes[1], w = box.axes[2];
   // Outside when the centre lies further out than the box reaches toward one plane. One pass
   // over every plane without an early way out, which the compiler does with vector operations.
@@ -461,6 +485,24 @@ Camera* Camera::main() {
   for (Camera* c : all_)
     if (c->node().compare_tag("MainCamera")) return c;
   return nullptr;
+}
+
+const ViewVolume& RenderPass::volume_of(const Camera& camera) {
+  ViewVolume volume = ViewVolume::of(camera);
+  CameraVolume* slot = nullptr;
+  for (CameraVolume& v : volumes_)
+    if (v.camera == camera.id()) slot = &v;
+  if (!slot) {
+    // Cameras of scenes gone are forgotten before the list grows long.
+    if (volumes_.size() >= 16) volumes_.clear();
+    slot = &volumes_.emplace_back();
+    slot->camera = camera.id();
+  } else if (slot->volume.same_planes(volume)) {
+    return slot->volume;
+  }
+  volume.set_stamp(ViewVolume::new_stamp());
+  slot->volume = volume;
+  return slot->volume;
 }
 
 // --- the headless renderer ----------------------------------------------------------------------

@@ -125,10 +125,16 @@ class MeshRenderer : public Component {
   const WorldBox& world_box() const;
 
  private:
+  friend class ViewVolume;
   RenderMaterial material_;
   mutable WorldBox box_;
   mutable std::uint32_t box_version_ = 0;  // the node's world version the box was made at
   mutable MeshShape box_mesh_ = MeshShape::None;
+  // The last answer of a view volume with a stamp, for the box it was given for.
+  mutable std::uint64_t seen_stamp_ = 0;
+  mutable std::uint32_t seen_version_ = 0;
+  mutable MeshShape seen_mesh_ = MeshShape::None;
+  mutable bool seen_ = false;
   static std::vector<MeshRenderer*> all_;
 };
 
@@ -148,7 +154,16 @@ class ViewVolume {
   // A renderer without a mesh has no bounds and counts as seen.
   bool sees(const MeshRenderer& renderer) const;
 
+  // Whether both hold the same planes, bit for bit.
+  bool same_planes(const ViewVolume& other) const;
+  // A stamp names one set of planes (a new one is taken whenever a camera's planes change), so
+  // that a renderer that did not move keeps its answer for it; 0, the default, keeps nothing.
+  void set_stamp(std::uint64_t stamp) { stamp_ = stamp; }
+  static std::uint64_t new_stamp();
+
  private:
+  bool test(const MeshRenderer::WorldBox& box) const;
+  std::uint64_t stamp_ = 0;
   // The planes a x + b y + c z + d, one array per coefficient so that all are tested together;
   // the last two always pass.
   static constexpr int kLanes = 8;
