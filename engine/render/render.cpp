@@ -59,6 +59,17 @@ RenderSettings& render_settings() {
 
 // --- trails -------------------------------------------------------------------------------------
 
+std::size_t TrailRenderer::instances_ = 0;
+
+TrailRenderer::TrailRenderer() {
+  ++instances_;
+  if (all_.capacity() < instances_) all_.reserve(std::max(instances_, 2 * all_.capacity()));
+}
+
+TrailRenderer::~TrailRenderer() {
+  --instances_;
+}
+
 void TrailRenderer::on_enable() {
   add_unique(all_, this);
   const auto n = static_cast<std::size_t>(std::clamp(capacity, 2, 4096));

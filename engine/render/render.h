@@ -305,6 +305,8 @@ class TrailRenderer : public Component {
   // Forgets every point (a trail taken from a pool starts afresh).
   void clear() { first_ = count_ = 0; }
 
+  TrailRenderer();
+  ~TrailRenderer() override;
   static const std::vector<TrailRenderer*>& all() { return all_; }
   void on_enable() override;
   void on_disable() override;
@@ -316,6 +318,7 @@ class TrailRenderer : public Component {
   std::vector<Point> ring_;
   std::size_t first_ = 0, count_ = 0;
   static std::vector<TrailRenderer*> all_;
+  static std::size_t instances_;  // the list has room for all of them (pooled trails come and go)
 };
 
 // Textures drawn by components in the immediate-mode GUI pass, in screen pixels (origin top left,
