@@ -62,6 +62,8 @@ void RenderPass::run(Engine& engine, Draw&& draw) {
     // Every before-render callback of what the camera sees comes before its first draw, so that
     // a camera rendered from a callback (a mirror's reflection) is done before this one starts.
     const auto& renderers = MeshRenderer::all();
+    // As much room as the list of renderers has: more of them live later allocates nothing.
+    if (seen_.capacity() < renderers.capacity()) seen_.reserve(renderers.capacity());
     seen_.resize(renderers.size());
     const std::size_t calls_before = stats.before_render_calls;
     for (std::size_t i = 0; i < renderers.size(); ++i) {
