@@ -2,6 +2,10 @@
 
 namespace gw {
 
+Log::Log() {
+  for (std::string& line : ring_) line.reserve(kLineRoom);
+}
+
 void Log::write(LogLevel level, std::string_view message) {
   std::string& line = ring_[written_ % kCapacity];
   ++written_;

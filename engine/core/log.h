@@ -18,7 +18,12 @@ enum class LogLevel { Info, Warning, Error };
 class Log {
  public:
   static constexpr std::size_t kCapacity = 4096;
+  // Room every slot of the ring has from the start, so that even the first round of lines (a
+  // body put back every few seconds) allocates nothing; a longer line grows its slot once.
+  static constexpr std::size_t kLineRoom = 160;
   using Sink = std::function<void(LogLevel, std::string_view)>;
+
+  Log();
 
   void info(std::string_view message) { write(LogLevel::Info, message); }
   void warning(std::string_view message) { write(LogLevel::Warning, message); }

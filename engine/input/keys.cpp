@@ -8,11 +8,33 @@ namespace gw {
 
 namespace {
 
+std::size_t name_hash(std::string_view name) {
+  std::size_t h = 2166136261u;  // FNV-1a
+  for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
+}
+
 struct KeyTable {
   std::array<std::string, kKeyCount> names;
   std::uint16_t count = 0;
+  // Open addressing by name: each slot holds a key code + 1, 0 when empty (names are looked up
+  // every frame by code that names its keys).
+  static constexpr std::size_t kSlots = 512;
+  std::array<std::uint16_t, kSlots> slots{};
 
-  void add(std::string name) { names[count++] = std::move(name); }
+  void add(std::string name) {
+    std::size_t at = name_hash(name) % kSlots;
+    while (slots[at] != 0) at = (at + 1) % kSlots;
+    slots[at] = static_cast<std::uint16_t>(count + 1);
+    names[count++] = std::move(name);
+  }
+  std::optional<Key> find(std::string_view name) const {
+    for (std::size_t at = name_hash(name) % kSlots; slots[at] != 0; at = (at + 1) % kSlots) {
+      const std::uint16_t code = slots[at] - 1;
+      if (names[code] == name) return Key{code};
+    }
+    return std::nullopt;
+  }
 
   KeyTable() {
     add("None");
@@ -43,10 +65,7 @@ const KeyTable& table() {
 }  // namespace
 
 std::optional<Key> key_from_name(std::string_view name) {
-  const KeyTable& t = table();
-  for (std::uint16_t i = 0; i < t.count; ++i)
-    if (t.names[i] == name) return Key{i};
-  return std::nullopt;
+  return table().find(name);
 }
 
 std::string_view key_name(Key key) {

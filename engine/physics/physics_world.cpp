@@ -53,7 +53,9 @@ WorldImpl::WorldImpl() {
                                                         solver_.get(), config_.get());
   dynamics_->setGravity(to_bt(gravity()));
   dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
-  dynamics_->setForceUpdateAllAabbs(true);
+  // Only what can move has its bounds made again each step; a static shape's are made again
+  // when a script moves it (place_own_object).
+  dynamics_->setForceUpdateAllAabbs(false);
   for (auto& row : layer_matrix_) row = kAllLayers;
   current_.reserve(256);
   previous_.reserve(256);
@@ -251,7 +253,8 @@ void WorldImpl::attach_shape(ShapeSlot& s, BodySlot* owner) {
   obj->setCollisionFlags(flags);
   obj->setUserIndex(kObjectShape);
   obj->setUserPointer(&s);
-  obj->setActivationState(DISABLE_DEACTIVATION);
+  // A static shape sleeps: Bullet leaves it alone until something awake touches it.
+  obj->setActivationState(owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   obj->setFriction(0.6f);
   s.object = std::move(obj);
   place_own_object(s, true);

@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -23,7 +24,16 @@ class RenderPass {
   RenderStats stats;
 
  private:
+  // The camera's view volume, with the stamp it had last time when its planes did not change.
+  const ViewVolume& volume_of(const Camera& camera);
+
   std::vector<Camera*> cameras_;
+  std::vector<unsigned char> seen_;  // by renderer, for the camera being drawn
+  struct CameraVolume {
+    std::uint64_t camera = 0;  // the camera's id
+    ViewVolume volume{Mat4(1)};
+  };
+  std::vector<CameraVolume> volumes_;
 };
 
 std::unique_ptr<RenderBackend> make_headless_renderer();
@@ -32,7 +42,9 @@ const RenderStats* headless_render_stats(Engine& engine);
 
 template <class Draw>
 void RenderPass::run(Engine& engine, Draw&& draw) {
-  (void)engine;
+  // Whether any component has a before-render callback at all (most scenes have none).
+  bool callbacks = false;
+  engine.each_live_with_hook(kHookBeforeRender, [&](Component&) { callbacks = true; });
   cameras_.assign(Camera::all().begin(), Camera::all().end());
   // Insertion sort: stable like std::stable_sort, without its temporary buffer (no allocation
   // in a steady-state frame).
@@ -46,13 +58,18 @@ void RenderPass::run(Engine& engine, Draw&& draw) {
   for (Camera* cam : cameras_) {
     if (!cam->live()) continue;
     ++stats.cameras;
-    const ViewVolume volume = ViewVolume::of(*cam);
+    const ViewVolume& volume = volume_of(*cam);
     // Every before-render callback of what the camera sees comes before its first draw, so that
     // a camera rendered from a callback (a mirror's reflection) is done before this one starts.
     const auto& renderers = MeshRenderer::all();
+    // As much room as the list of renderers has: more of them live later allocates nothing.
+    if (seen_.capacity() < renderers.capacity()) seen_.reserve(renderers.capacity());
+    seen_.resize(renderers.size());
+    const std::size_t calls_before = stats.before_render_calls;
     for (std::size_t i = 0; i < renderers.size(); ++i) {
       MeshRenderer* r = renderers[i];
-      if (!cam->sees_layer(r->node().layer()) || !volume.sees(*r)) continue;
+      seen_[i] = cam->sees_layer(r->node().layer()) && volume.sees(*r);
+      if (!seen_[i] || !callbacks) continue;
       for (const auto& c : r->node().components()) {
         if ((c->hooks() & kHookBeforeRender) && c->live() && c->started()) {
           c->on_before_render(*cam);
@@ -60,9 +77,13 @@ void RenderPass::run(Engine& engine, Draw&& draw) {
         }
       }
     }
+    // What is seen is known from the first loop unless a callback ran (it may have moved
+    // renderers, or made or removed some).
+    const bool known =
+        stats.before_render_calls == calls_before && seen_.size() == renderers.size();
     for (std::size_t i = 0; i < renderers.size(); ++i) {
       MeshRenderer* r = renderers[i];
-      if (!cam->sees_layer(r->node().layer()) || !volume.sees(*r)) continue;
+      if (known ? !seen_[i] : !cam->sees_layer(r->node().layer()) || !volume.sees(*r)) continue;
       draw(*cam, *r);
       ++stats.draws;
     }

@@ -1,7 +1,9 @@
 #include "engine/render/render.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include "engine/render/headless_renderer.h"
@@ -56,6 +58,17 @@ RenderSettings& render_settings() {
 }
 
 // --- trails -------------------------------------------------------------------------------------
+
+std::size_t TrailRenderer::instances_ = 0;
+
+TrailRenderer::TrailRenderer() {
+  ++instances_;
+  if (all_.capacity() < instances_) all_.reserve(std::max(instances_, 2 * all_.capacity()));
+}
+
+TrailRenderer::~TrailRenderer() {
+  --instances_;
+}
 
 void TrailRenderer::on_enable() {
   add_unique(all_, this);
@@ -374,9 +387,17 @@ ViewVolume::ViewVolume(const Mat4& m, const Vec4& rect) {
   // matrix less a multiple of row 3, or row 3 less a multiple of the row.
   const Vec4 r3 = matrix_row(m, 3);
   const Vec4 lo(rect.x, rect.y, -1, 0), hi(rect.z, rect.w, 1, 0);
+  Vec4 planes[kLanes];
   for (int i = 0; i < 3; ++i) {
-    planes_[2 * i] = matrix_row(m, i) - lo[i] * r3;
-    planes_[2 * i + 1] = hi[i] * r3 - matrix_row(m, i);
+    planes[2 * i] = matrix_row(m, i) - lo[i] * r3;
+    planes[2 * i + 1] = hi[i] * r3 - matrix_row(m, i);
+  }
+  planes[6] = planes[7] = Vec4(0, 0, 0, 1);
+  for (int i = 0; i < kLanes; ++i) {
+    a_[i] = planes[i].x;
+    b_[i] = planes[i].y;
+    c_[i] = planes[i].z;
+    d_[i] = planes[i].w;
   }
 }
 
@@ -397,19 +418,57 @@ Vec3 mesh_half_extents(MeshShape shape) {
   }
 }
 
+const MeshRenderer::WorldBox& MeshRenderer::world_box() const {
+  const std::uint32_t version = node().world_version();
+  if (version != box_version_ || mesh != box_mesh_) {
+    const Vec3 half = mesh_half_extents(mesh);
+    const Mat4 model = node().local_to_world();
+    box_.centre = Vec3(model[3]);
+    box_.axes[0] = Vec3(model[0]) * half.x;
+    box_.axes[1] = Vec3(model[1]) * half.y;
+    box_.axes[2] = Vec3(model[2]) * half.z;
+    box_version_ = version;
+    box_mesh_ = mesh;
+  }
+  return box_;
+}
+
 bool ViewVolume::sees(const MeshRenderer& renderer) const {
   if (renderer.mesh == MeshShape::None) return true;
-  const Vec3 half = mesh_half_extents(renderer.mesh);
-  const Mat4 model = renderer.node().local_to_world();
-  const Vec3 centre(model[3]);
-  const Vec3 axes[3] = {Vec3(model[0]) * half.x, Vec3(model[1]) * half.y, Vec3(model[2]) * half.z};
-  for (const Vec4& p : planes_) {
-    const Vec3 n(p);
-    const float reach = std::abs(glm::dot(n, axes[0])) + std::abs(glm::dot(n, axes[1])) +
-                        std::abs(glm::dot(n, axes[2]));
-    if (glm::dot(n, centre) + p.w < -reach) return false;
+  const MeshRenderer::WorldBox& box = renderer.world_box();
+  if (stamp_ == 0) return test(box);
+  const MeshRenderer& r = renderer;
+  if (r.seen_stamp_ != stamp_ || r.seen_version_ != r.box_version_ || r.seen_mesh_ != r.box_mesh_) {
+    r.seen_ = test(box);
+    r.seen_stamp_ = stamp_;
+    r.seen_version_ = r.box_version_;
+    r.seen_mesh_ = r.box_mesh_;
   }
-  return true;
+  return r.seen_;
+}
+
+bool ViewVolume::same_planes(const ViewVolume& other) const {
+  return std::memcmp(a_, other.a_, sizeof a_) == 0 && std::memcmp(b_, other.b_, sizeof b_) == 0 &&
+         std::memcmp(c_, other.c_, sizeof c_) == 0 && std::memcmp(d_, other.d_, sizeof d_) == 0;
+}
+
+std::uint64_t ViewVolume::new_stamp() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
+bool ViewVolume::test(const MeshRenderer::WorldBox& box) const {
+  const Vec3 o = box.centre, u = box.axes[0], v = box.axes[1], w = box.axes[2];
+  // Outside when the centre lies further out than the box reaches toward one plane. One pass
+  // over every plane without an early way out, which the compiler does with vector operations.
+  int outside = 0;
+  for (int i = 0; i < kLanes; ++i) {
+    const float reach = std::abs(a_[i] * u.x + b_[i] * u.y + c_[i] * u.z) +
+                        std::abs(a_[i] * v.x + b_[i] * v.y + c_[i] * v.z) +
+                        std::abs(a_[i] * w.x + b_[i] * w.y + c_[i] * w.z);
+    outside |= a_[i] * o.x + b_[i] * o.y + c_[i] * o.z + d_[i] < -reach ? 1 : 0;
+  }
+  return outside == 0;
 }
 
 static float sgn(float a) {
@@ -437,6 +496,24 @@ Camera* Camera::main() {
   for (Camera* c : all_)
     if (c->node().compare_tag("MainCamera")) return c;
   return nullptr;
+}
+
+const ViewVolume& RenderPass::volume_of(const Camera& camera) {
+  ViewVolume volume = ViewVolume::of(camera);
+  CameraVolume* slot = nullptr;
+  for (CameraVolume& v : volumes_)
+    if (v.camera == camera.id()) slot = &v;
+  if (!slot) {
+    // Cameras of scenes gone are forgotten before the list grows long.
+    if (volumes_.size() >= 16) volumes_.clear();
+    slot = &volumes_.emplace_back();
+    slot->camera = camera.id();
+  } else if (slot->volume.same_planes(volume)) {
+    return slot->volume;
+  }
+  volume.set_stamp(ViewVolume::new_stamp());
+  slot->volume = volume;
+  return slot->volume;
 }
 
 // --- the headless renderer ----------------------------------------------------------------------

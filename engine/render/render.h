@@ -1,6 +1,7 @@
 #pragma once
 // Rendering state: materials, textures, mesh renderers, cameras and lights. The headless renderer
 // records draws; the window build draws the same state with OpenGL.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -115,8 +116,25 @@ class MeshRenderer : public Component {
   void on_enable() override;
   void on_disable() override;
 
+  // The mesh's box in the world: its centre and three half-axes (see mesh_half_extents), worked
+  // out again only when the node's world pose or the mesh has changed.
+  struct WorldBox {
+    Vec3 centre{0};
+    Vec3 axes[3]{Vec3(0), Vec3(0), Vec3(0)};
+  };
+  const WorldBox& world_box() const;
+
  private:
+  friend class ViewVolume;
   RenderMaterial material_;
+  mutable WorldBox box_;
+  mutable std::uint32_t box_version_ = 0;  // the node's world version the box was made at
+  mutable MeshShape box_mesh_ = MeshShape::None;
+  // The last answer of a view volume with a stamp, for the box it was given for.
+  mutable std::uint64_t seen_stamp_ = 0;
+  mutable std::uint32_t seen_version_ = 0;
+  mutable MeshShape seen_mesh_ = MeshShape::None;
+  mutable bool seen_ = false;
   static std::vector<MeshRenderer*> all_;
 };
 
@@ -136,8 +154,20 @@ class ViewVolume {
   // A renderer without a mesh has no bounds and counts as seen.
   bool sees(const MeshRenderer& renderer) const;
 
+  // Whether both hold the same planes, bit for bit.
+  bool same_planes(const ViewVolume& other) const;
+  // A stamp names one set of planes (a new one is taken whenever a camera's planes change), so
+  // that a renderer that did not move keeps its answer for it; 0, the default, keeps nothing.
+  void set_stamp(std::uint64_t stamp) { stamp_ = stamp; }
+  static std::uint64_t new_stamp();
+
  private:
-  Vec4 planes_[6];
+  bool test(const MeshRenderer::WorldBox& box) const;
+  std::uint64_t stamp_ = 0;
+  // The planes a x + b y + c z + d, one array per coefficient so that all are tested together;
+  // the last two always pass.
+  static constexpr int kLanes = 8;
+  float a_[kLanes], b_[kLanes], c_[kLanes], d_[kLanes];
 };
 
 // A polyline through world points, with start and end widths and a material.
@@ -275,6 +305,8 @@ class TrailRenderer : public Component {
   // Forgets every point (a trail taken from a pool starts afresh).
   void clear() { first_ = count_ = 0; }
 
+  TrailRenderer();
+  ~TrailRenderer() override;
   static const std::vector<TrailRenderer*>& all() { return all_; }
   void on_enable() override;
   void on_disable() override;
@@ -286,6 +318,7 @@ class TrailRenderer : public Component {
   std::vector<Point> ring_;
   std::size_t first_ = 0, count_ = 0;
   static std::vector<TrailRenderer*> all_;
+  static std::size_t instances_;  // the list has room for all of them (pooled trails come and go)
 };
 
 // Textures drawn by components in the immediate-mode GUI pass, in screen pixels (origin top left,

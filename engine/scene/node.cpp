@@ -1,6 +1,7 @@
 #include "engine/scene/node.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
@@ -152,20 +153,32 @@ void Node::update_world() const {
     world_scale_ = local_scale_;
     world_position_ = local_position_;
   }
+  ++world_version_;
   world_dirty_ = false;
 }
 
+// Whether two values are the same bits: a pose set again unchanged (many parts are set every
+// frame) keeps the world poses below it, which would come out the same.
+template <class T>
+static bool same_bits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 void Node::set_local_position(Vec3 p) {
+  if (same_bits(p, local_position_)) return;
   local_position_ = p;
   invalidate_world();
 }
 
 void Node::set_local_rotation(Quat q) {
-  local_rotation_ = glm::normalize(q);
+  q = glm::normalize(q);
+  if (same_bits(q, local_rotation_)) return;
+  local_rotation_ = q;
   invalidate_world();
 }
 
 void Node::set_local_scale(Vec3 s) {
+  if (same_bits(s, local_scale_)) return;
   local_scale_ = s;
   invalidate_world();
 }
@@ -194,13 +207,11 @@ void Node::set_rotation(Quat q) {
 }
 
 void Node::set_position_and_rotation(Vec3 p, Quat q) {
-  if (parent_) {
-    local_position_ = parent_->inverse_transform_point(p);
-    local_rotation_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
-  } else {
-    local_position_ = p;
-    local_rotation_ = glm::normalize(q);
-  }
+  const Vec3 lp = parent_ ? parent_->inverse_transform_point(p) : p;
+  const Quat lq = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  if (same_bits(lp, local_position_) && same_bits(lq, local_rotation_)) return;
+  local_position_ = lp;
+  local_rotation_ = lq;
   invalidate_world();
 }
 

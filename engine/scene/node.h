@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: transform, hierarchy, active flag, tag, name, physics layer and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -94,6 +95,12 @@ class Node final : public Object {
   Vec3 transform_direction(Vec3 local) const { return rotation() * local; }
   Vec3 inverse_transform_direction(Vec3 world) const { return glm::inverse(rotation()) * world; }
   Mat4 local_to_world() const;
+  // Changes whenever the world pose is worked out afresh (after this node or one above it moved),
+  // so that what is derived from the pose can be kept until it does.
+  std::uint32_t world_version() const {
+    update_world();
+    return world_version_;
+  }
 
   // Components.
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -155,6 +162,7 @@ class Node final : public Object {
 
   // World pose cache. Invariant: a dirty node has only dirty descendants.
   mutable bool world_dirty_ = true;
+  mutable std::uint32_t world_version_ = 0;
   mutable Vec3 world_position_{0, 0, 0};
   mutable Quat world_rotation_{1, 0, 0, 0};
   mutable Vec3 world_scale_{1, 1, 1};

@@ -36,6 +36,11 @@ Node* Scene::adopt_root(std::unique_ptr<Node> node) {
   return raw;
 }
 
+void Scene::make_room_for_roots(std::size_t more) {
+  roots_.reserve(roots_.capacity() + more);
+  root_view_.reserve(root_view_.capacity() + more);
+}
+
 std::unique_ptr<Node> Scene::detach_root(Node* node) {
   auto it =
       std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == node; });

@@ -38,6 +38,9 @@ class Scene {
   Node* adopt_root(std::unique_ptr<Node> node);
   const std::vector<Node*>& roots() const { return root_view_; }
   std::unique_ptr<Node> detach_root(Node* node);
+  // Room for `more` roots beyond the room there is already, so that nodes lifted to the top later
+  // (pooled copies that leave their holder) never make a frame allocate.
+  void make_room_for_roots(std::size_t more);
 
   // Lookups. Paths start at a root: "Site/Crane/Boom". Name and tag lookups see active nodes only.
   Node* find_path(std::string_view path) const;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
 
@@ -345,12 +347,40 @@ json parse_json(const std::string& text, const std::string& origin) {
   }
 }
 
+// The parsed form of the scene texts read lately: a scene entered again with the same text (a
+// level restarted, the next level of the same site) is not parsed again. Only a text that parsed
+// is kept; the parsed form is only read.
+std::shared_ptr<const json> parse_scene_text(const std::string& text, const std::string& where) {
+  struct Entry {
+    std::string text;
+    std::string where;
+    std::shared_ptr<const json> doc;
+  };
+  static constexpr std::size_t kKept = 4;
+  static std::mutex mutex;
+  static std::vector<Entry> recent;  // the latest last
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    for (auto it = recent.begin(); it != recent.end(); ++it)
+      if (it->where == where && it->text == text) {
+        std::shared_ptr<const json> doc = it->doc;
+        std::rotate(it, it + 1, recent.end());
+        return doc;
+      }
+  }
+  auto doc = std::make_shared<const json>(parse_json(text, where));
+  std::lock_guard<std::mutex> lock(mutex);
+  if (recent.size() >= kKept) recent.erase(recent.begin());
+  recent.push_back(Entry{text, where, doc});
+  return doc;
+}
+
 }  // namespace
 
 std::unique_ptr<Scene> load_scene_json(Engine& engine, std::string_view scene_name,
                                        const std::string& text, const std::string& origin) {
   std::string where = "scene \"" + std::string(scene_name) + "\" (" + origin + ")";
-  auto doc = std::make_shared<json>(parse_json(text, where));
+  std::shared_ptr<const json> doc = parse_scene_text(text, where);
   if (!doc->is_object()) throw SceneError(where + ": the file must hold a JSON object");
   for (auto it = doc->begin(); it != doc->end(); ++it)
     if (it.key() != "nodes" && it.key() != "templates" && it.key() != "about" &&
@@ -361,8 +391,8 @@ std::unique_ptr<Scene> load_scene_json(Engine& engine, std::string_view scene_na
   if (doc->contains("floor_depth")) {
     float depth = 0;
     try {
-      Codec<float>::read((*doc)["floor_depth"], depth, LoadContext{});
-      check_field_range("", "floor_depth", (*doc)["floor_depth"]);
+      Codec<float>::read(doc->at("floor_depth"), depth, LoadContext{});
+      check_field_range("", "floor_depth", doc->at("floor_depth"));
     } catch (const FieldError& e) {
       throw SceneError(one_line(where + ": at /floor_depth: " + e.what()));
     }
@@ -371,7 +401,7 @@ std::unique_ptr<Scene> load_scene_json(Engine& engine, std::string_view scene_na
   scene->set_engine(&engine);
   Builder builder(*scene, where);
   if (doc->contains("nodes")) {
-    const json& nodes = (*doc)["nodes"];
+    const json& nodes = doc->at("nodes");
     if (!nodes.is_array()) throw SceneError(where + ": at /nodes: expected a list of nodes");
     for (std::size_t i = 0; i < nodes.size(); ++i)
       builder.build_node(nodes[i], nullptr, "/nodes/" + std::to_string(i), false);
@@ -379,7 +409,7 @@ std::unique_ptr<Scene> load_scene_json(Engine& engine, std::string_view scene_na
   builder.read_fields(LoadContext{scene.get(), &engine, nullptr});
 
   if (doc->contains("templates")) {
-    const json& templates = (*doc)["templates"];
+    const json& templates = doc->at("templates");
     if (!templates.is_object())
       throw SceneError(where + ": at /templates: expected an object of named nodes");
     // Check every template once now, so that a fault shows at load and not mid-game.
@@ -390,7 +420,7 @@ std::unique_ptr<Scene> load_scene_json(Engine& engine, std::string_view scene_na
     }
     scene->set_template_factory(
         [doc, where](Scene& s, std::string_view name) -> std::unique_ptr<Node> {
-          const json& all = (*doc)["templates"];
+          const json& all = doc->at("templates");
           auto it = all.find(std::string(name));
           if (it == all.end()) return nullptr;
           Engine& e = *s.engine();

@@ -338,8 +338,17 @@ void UiWidgetState::on_after_frame() {
   const bool selected = any_selected && all_hold(selected_when);
   const bool live = any_live && all_hold(live_when);
   const bool shown = any_shown && all_hold(shown_when);
-  for (const auto& c : node().components()) {
-    auto* w = dynamic_cast<UiWidget*>(c.get());
+  const auto& components = node().components();
+  bool same = widgets_.size() == components.size();
+  for (std::size_t i = 0; same && i < components.size(); ++i)
+    same = widgets_[i].first == components[i]->id();
+  if (!same) {
+    widgets_.clear();
+    for (const auto& c : components)
+      widgets_.emplace_back(c->id(), dynamic_cast<UiWidget*>(c.get()));
+  }
+  for (std::size_t i = 0; i < widgets_.size(); ++i) {
+    UiWidget* w = widgets_[i].second;
     if (!w) continue;
     if (any_selected) w->selected = selected;
     if (any_live) w->interactable = live;

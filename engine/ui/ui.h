@@ -3,8 +3,10 @@
 // a 1280 x 720 reference layout, anchored to a corner, an edge or the centre of the canvas; the
 // canvas scaler (below) places them on the real screen. The headless run drives them from the
 // timeline.
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -297,6 +299,9 @@ class UiWidgetState : public Component {
 
  private:
   static bool all_hold(const std::vector<UiCondition>& conditions);
+  // The node's components as last seen (by id), each with its widget side (nullptr for none), so
+  // that the types are looked up again only when the node's components change.
+  std::vector<std::pair<std::uint64_t, UiWidget*>> widgets_;
 };
 
 void register_ui_types(Registry& r);

@@ -19,6 +19,8 @@ void SkidMarks::on_start() {
   // then put away. They are made as roots of the scene and then moved under this object, so that
   // both lists have room for all of them before a skid moves marks between them.
   pool_.resize(static_cast<std::size_t>(poolSize));
+  // Every mark of every pool may lie in the scene's roots at once.
+  if (Scene* scene = node().scene()) scene->make_room_for_roots(2 * pool_.size());
   for (Mark& m : pool_) {
     m.skid = make(skidMarkPrefab);
     if (!roadFX.empty()) m.road = make(roadFX);

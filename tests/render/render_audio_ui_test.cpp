@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "bench/alloc_counter.h"
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
@@ -49,6 +52,46 @@ TEST(HeadlessRenderer, BeforeRenderRunsPerCameraThatSeesTheRenderer) {
   engine.frame(1.0f / 60);
   EXPECT_EQ(stats->draws, 0u);
   EXPECT_EQ(mirror->calls, 2);
+}
+
+TEST(HeadlessRenderer, WhatAStillCameraDrawsFollowsEveryChangeFromFrameToFrame) {
+  // A camera at the origin looking along +Z; a box 10 m ahead, under a holder. Each step changes
+  // one thing between frames (what a renderer last answered is kept while nothing changed).
+  Engine engine;
+  Scene& s = engine.enter_scene(std::make_unique<Scene>("t"));
+  Node* eye = s.create_node("Eye");
+  eye->add<Camera>()->aspect = 1;
+  Node* holder = s.create_node("Holder");
+  Node* box = s.create_node("Box", holder);
+  box->set_local_position(Vec3(0, 0, 10));
+  auto* renderer = box->add<MeshRenderer>();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::size_t draws;
+  };
+  const std::vector<Step> steps = {
+      {"ahead", [] {}, 1},
+      {"nothing changed", [] {}, 1},
+      {"holder moved aside", [&] { holder->set_local_position(Vec3(7, 0, 0)); }, 0},
+      {"a plane reaches into view", [&] { renderer->mesh = MeshShape::Plane; }, 1},
+      {"a box again", [&] { renderer->mesh = MeshShape::Box; }, 0},
+      {"holder moved back", [&] { holder->set_local_position(Vec3(0)); }, 1},
+      {"holder turned round", [&] { holder->set_local_euler_angles(Vec3(0, 180, 0)); }, 0},
+      {"the same turn again", [&] { holder->set_local_euler_angles(Vec3(0, 180, 0)); }, 0},
+      {"no mesh: always drawn", [&] { renderer->mesh = MeshShape::None; }, 1},
+      {"a box again, behind", [&] { renderer->mesh = MeshShape::Box; }, 0},
+      {"the camera turned round", [&] { eye->set_local_euler_angles(Vec3(0, 180, 0)); }, 1},
+      {"the box scaled to reach back", [&] { box->set_local_scale(Vec3(1, 1, 30)); }, 1},
+      {"the camera turned back", [&] { eye->set_local_euler_angles(Vec3(0)); }, 1},
+      {"the box small again, behind", [&] { box->set_local_scale(Vec3(1)); }, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    engine.frame(1.0f / 60);
+    EXPECT_EQ(headless_render_stats(engine)->draws, step.draws);
+  }
 }
 
 TEST(Materials, PropertiesByNameAndKeywords) {

@@ -213,6 +213,35 @@ TEST(SceneFiles, SceneNamesCannotLeaveTheSceneFolder) {
   EXPECT_THROW(load_scene_file(engine, "/tmp", "../x"), SceneError);
 }
 
+TEST(SceneFiles, ATextEnteredAgainBuildsItsSceneAgainAndAChangedTextIsReadAfresh) {
+  // The same origin each time; only the text tells the scenes apart.
+  const std::string a =
+      R"({"nodes": [{"name": "A", "components": [{"type": "Sample", "count": 1}]}],
+    "templates": {"T": {"name": "T", "children": [{"name": "Inner"}]}}})";
+  const std::string b =
+      R"({"nodes": [{"name": "A", "components": [{"type": "Sample", "count": 2}]}],
+    "templates": {"T": {"name": "T", "children": [{"name": "Other"}]}}})";
+  Engine engine;
+  for (const std::string* text : {&a, &b, &a, &a, &b}) {
+    const bool is_a = text == &a;
+    SCOPED_TRACE(is_a ? "a" : "b");
+    Scene& s = engine.enter_scene(load(engine, *text));
+    Node* node = s.find_path("A");
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(node->get<Sample>(), nullptr);
+    EXPECT_EQ(node->get<Sample>()->count, is_a ? 1 : 2);
+    Node* t = s.instantiate("T", Vec3(0), identity_quat());
+    ASSERT_NE(t, nullptr);
+    EXPECT_NE(t->find(is_a ? "Inner" : "Other"), nullptr);
+    EXPECT_EQ(t->find(is_a ? "Other" : "Inner"), nullptr);
+  }
+  // A fault in a text is found every time it is read.
+  const std::string bad =
+      R"({"nodes": [{"name": "A", "components": [{"type": "Sample", "count": "x"}]}]})";
+  EXPECT_THROW(load(engine, bad), SceneError);
+  EXPECT_THROW(load(engine, bad), SceneError);
+}
+
 TEST(SceneFiles, TemplatesInstantiateWithTheirOwnReferences) {
   Engine engine;
   Scene& s = engine.enter_scene(load(engine, R"({"nodes": [{"name": "Root"}],

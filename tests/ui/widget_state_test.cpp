@@ -124,6 +124,25 @@ TEST_F(WidgetStateTest, TheWidgetsFollowTheModeAtTheEndOfTheFrameThatSwitchedIt)
   }
 }
 
+TEST_F(WidgetStateTest, AWidgetAddedOrRemovedLaterIsFollowedFromTheNextFrame) {
+  Node* lamp = engine->find_path("Canvas/Lamp");
+  machine->flip_next_frame = true;
+  frame();  // arm mode: the lamp is hidden
+  UiImage* late = lamp->add<UiImage>();
+  frame();
+  EXPECT_FALSE(late->enabled());
+  // The text goes and another image comes between two frames: as many components as before.
+  engine->destroy_now(*lamp->get<UiText>());
+  UiImage* later = lamp->add<UiImage>();
+  frame();
+  EXPECT_FALSE(later->enabled());
+  machine->flip_next_frame = true;
+  frame();
+  for (UiImage* image : {&widget<UiImage>("Canvas/Lamp"), late, later})
+    EXPECT_TRUE(image->enabled());
+  EXPECT_EQ(lamp->get<UiText>(), nullptr);
+}
+
 TEST_F(WidgetStateTest, TheStateAndTheLampStyleAreInTheDump) {
   const TypeInfo* button = registry().find("UiButton");
   const TypeInfo* image = registry().find("UiImage");
