@@ -122,7 +122,7 @@ void AccessoryShop::offer(int car, ItemType kind, int item) {
   if (UiText* t = offerText.get()) {
     const std::vector<int>* list = prices(kind);
     if (list && in_range(item, list->size()))
-      t->text = "Buy " + item_name(kind, item) + " for " +
+      t->text = "Buy " + item_name(kind, item) + "\nfor " +
                 money_text((*list)[static_cast<std::size_t>(item)]) + "?";
     else
       t->text = capitalised(item_name(kind, item)) + " is not on sale.";
@@ -151,7 +151,8 @@ void AccessoryShop::Buy() {
     // The purchase window goes, so that only the offer window's own text is on screen.
     if (Node* w = shopWindow.get()) w->set_active(false);
     if (UiText* t = refusalText.get())
-      t->text = capitalised(item_name(itemType, itemID)) + ": " + money_text(price) +
+      // The amounts on lines of their own: a wrapped line would part a number from its "$".
+      t->text = capitalised(item_name(itemType, itemID)) + "\nPrice: " + money_text(price) +
                 "\nYou have " + money_text(static_cast<int>(balance));
     if (Node* offer = m->showOfferWindow.get()) offer->set_active(true);
     return;

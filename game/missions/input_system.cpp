@@ -81,6 +81,13 @@ StagedRoutine InputSystem::StartRoutine() {
 
 void InputSystem::set_mode(InputType mode) {
   if (controllType == mode) return;
+  if (controllType == InputType::Keyboard) {
+    // The keys owned these values: they would stay held with no key read in the screen's mode.
+    motorInput = 0;
+    steerInput = 0;
+    handBrake = false;
+    if (engine().input().key(kHorn) && hornComponent) hornComponent->HornOff();
+  }
   controllType = mode;
   engine().store().set(kDrivingKeyboardKey, mode == InputType::Keyboard ? kOn : 0);
 }

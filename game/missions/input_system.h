@@ -7,7 +7,9 @@
 //
 // The mode follows the device used last: a driving key (W/A/S/D, the arrows, Space, R, H, C; a
 // pad button that holds one of them) switches to Keyboard on the frame it goes down, an on-screen
-// control (a button operation below, or a finger on the steering wheel) switches back to Mobile.
+// control (a button operation below, or a finger on the steering wheel) switches back to Mobile,
+// and drops what the keys were holding (throttle, steering, handbrake, horn): in Mobile no key is
+// read, so a key let go there would leave its value on for good.
 // The mode is kept in the store under "DrivingKeyboard" (3: the keyboard was used last), so the
 // next level starts in it; a fresh store starts in Mobile.
 #include <string>

@@ -286,6 +286,52 @@ TEST_F(InputSystemTest, the_mode_follows_the_device_used_last_and_is_kept_for_th
   EXPECT_EQ(mode(), InputType::Keyboard);
 }
 
+TEST_F(InputSystemTest, taking_the_screen_drops_what_the_keys_were_holding) {
+  // W, A, Space and H held on the keyboard, then the screen taken by a finger on the wheel
+  // (ControlType 0) or the GAS button (1, the arrows). No key is read on the screen, so nothing
+  // they held may stay on, before or after they are let go.
+  struct Case {
+    int type;
+    bool by_gas;
+    float throttle;  // the screen's own throttle once taken
+  };
+  for (const Case& c : {Case{0, false, 0}, Case{1, true, 1}}) {
+    SCOPED_TRACE(c.type);
+    fresh();
+    build(c.type);
+    frames(2);
+    for (const char* k : {"W", "A", "Space", "H"}) key(k, true);
+    frames(1);
+    ASSERT_EQ(mode(), InputType::Keyboard);
+    ASSERT_EQ(r_.drive->throttleInput, 1);
+    ASSERT_LT(r_.drive->steerInput, 0);
+    ASSERT_TRUE(r_.drive->handBrake);
+    ASSERT_TRUE(horn_->sounding());
+    if (c.by_gas) {
+      in_->Throttle();
+    } else {
+      wheel_->begin_drag(Vec2(0, 100));
+    }
+    frames(1);
+    EXPECT_EQ(mode(), InputType::Mobile);
+    EXPECT_EQ(r_.drive->throttleInput, c.throttle);
+    EXPECT_EQ(r_.drive->steerInput, 0);
+    EXPECT_FALSE(r_.drive->handBrake);
+    EXPECT_FALSE(horn_->sounding());
+    for (const char* k : {"W", "A", "Space", "H"}) key(k, false);
+    if (c.by_gas) {
+      in_->ThrottleRelease();
+    } else {
+      wheel_->end_drag();
+    }
+    frames(30);
+    EXPECT_EQ(r_.drive->throttleInput, 0);
+    EXPECT_EQ(r_.drive->steerInput, 0);
+    EXPECT_FALSE(r_.drive->handBrake);
+    EXPECT_FALSE(horn_->sounding());
+  }
+}
+
 TEST_F(InputSystemTest, every_control_type_drives_the_truck_the_same_way) {
   // Full right lock through each control type, first standing (so that each source settles),
   // then with full throttle: the controller gets the same values and the truck ends in the same

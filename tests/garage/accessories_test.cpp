@@ -174,12 +174,13 @@ TEST(Accessories, BuyingChargesStoresAndMountsOrOffersMoney) {
     const char* offered;  // the purchase window's line
     const char* refused;  // the offer window's line after BUY ("" when bought)
   };
-  for (const Case& c : std::vector<Case>{{1500, 2, true, 0, "Buy the Twin stacks for 1,500 $?", ""},
-                                         {1499, 2, false, 1499, "Buy the Twin stacks for 1,500 $?",
-                                          "The Twin stacks: 1,500 $\nYou have 1,499 $"},
-                                         {3000, 3, true, 0, "Buy this item for 3,000 $?", ""},
-                                         {100, 1, false, 100, "Buy the Tall stack for 500 $?",
-                                          "The Tall stack: 500 $\nYou have 100 $"}}) {
+  for (const Case& c :
+       std::vector<Case>{{1500, 2, true, 0, "Buy the Twin stacks\nfor 1,500 $?", ""},
+                         {1499, 2, false, 1499, "Buy the Twin stacks\nfor 1,500 $?",
+                          "The Twin stacks\nPrice: 1,500 $\nYou have 1,499 $"},
+                         {3000, 3, true, 0, "Buy this item\nfor 3,000 $?", ""},
+                         {100, 1, false, 100, "Buy the Tall stack\nfor 500 $?",
+                          "The Tall stack\nPrice: 500 $\nYou have 100 $"}}) {
     GarageRig r(c.coins);
     EXPECT_EQ(r.marked(), 0);
     r.panel->SelectExhaust(c.item);

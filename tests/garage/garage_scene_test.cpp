@@ -67,14 +67,14 @@ TEST(GarageScene, DemoThenASecondVisit) {
     run.until(2.1);  // item 2 is locked: previewed, the shop opens
     EXPECT_TRUE(run.active("Truck/Exhausts/TwinStacks"));
     EXPECT_TRUE(run.active("Canvas/ShopWindow"));
-    EXPECT_EQ(run.get<UiText>("Canvas/ShopWindow/Line").text, "Buy the Twin stacks for 1,800 $?");
+    EXPECT_EQ(run.get<UiText>("Canvas/ShopWindow/Line").text, "Buy the Twin stacks\nfor 1,800 $?");
     EXPECT_TRUE(run.active("Canvas/ExhaustPanel/Fitted0"));
     EXPECT_FALSE(run.active("Canvas/ExhaustPanel/Fitted2"));
     run.until(2.6);  // too little money: the offer window alone, nothing bought
     EXPECT_TRUE(run.active("Canvas/OfferWindow"));
     EXPECT_FALSE(run.active("Canvas/ShopWindow"));
     EXPECT_EQ(run.get<UiText>("Canvas/OfferWindow/Reason").text,
-              "The Twin stacks: 1,800 $\nYou have 1,400 $");
+              "The Twin stacks\nPrice: 1,800 $\nYou have 1,400 $");
     EXPECT_EQ(run.stored("Coins"), 1400);
     EXPECT_EQ(run.get<SoundSource>("Money").one_shot_count(), 1);
     run.until(8.6);  // the rewarded video paid 500, once

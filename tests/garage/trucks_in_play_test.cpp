@@ -1,6 +1,7 @@
 // What is bought in the garage is worn in play: every truck the player drives (the driving
-// levels, the yard, both crane sites) carries the garage's item holders and paint with the same
-// store keys, so the stored exhaust, guard, horn and colour show when its scene loads.
+// levels, the yard, both crane sites, the effects site) carries the garage's item holders and
+// paint with the same store keys, so the stored exhaust, guard, horn and colour show when its
+// scene loads.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,8 +41,8 @@ TEST(TrucksInPlay, every_play_scenes_truck_wears_the_stored_items_and_paint) {
     const char* scene;
     int car;  // whose keys the truck reads
   };
-  for (const Case& c :
-       std::vector<Case>{{"surus", 0}, {"yard", 0}, {"insaat", 0}, {"insaat 1", 1}}) {
+  for (const Case& c : std::vector<Case>{
+           {"surus", 0}, {"yard", 0}, {"insaat", 0}, {"insaat 1", 1}, {"effects", 0}}) {
     SCOPED_TRACE(c.scene);
     // Vehicle 0 (the one chosen) and vehicle 1 differ, so a truck reading the wrong car shows it.
     SceneRun run(c.scene, [](SaveStore& s) {
