@@ -143,14 +143,13 @@ and Signed-By of /etc/apt/sources.list.d/debian.sources) and run apt-get update"
 done_already() { [[ -f $stamps/$1 && $(cat "$stamps/$1") == "$2" ]]; }
 mark_done() { printf '%s' "$2" >"$stamps/$1"; }
 
-# Hash of our patches for a source package (empty when there are none).
-patches_of() { ls "$here/patches/$1"/*.patch 2>/dev/null | sort || true; }
+# Our patches for a source package, in order, one a line (none: nothing).
+patches_of() { find "$here/patches/$1" -maxdepth 1 -name '*.patch' 2>/dev/null | sort; }
 patches_hash() {
   local files
-  files=$(patches_of "$1")
-  [[ -z $files ]] && return 0
-  # shellcheck disable=SC2086
-  cat $files | sha256sum | cut -c1-16
+  mapfile -t files < <(patches_of "$1")
+  ((${#files[@]})) || return 0
+  cat "${files[@]}" | sha256sum | cut -c1-16
 }
 
 # The newest version of a source package that the lists offer.
@@ -184,10 +183,10 @@ fetch_source() {
   [[ -f $dsc ]] || die "apt-get source left no $dsc"
   rm -rf "$dir"
   (cd "$src" && dpkg-source --no-check -x "$dsc" "$dir" >/dev/null)
-  for p in $(patches_of "$pkg"); do
+  while read -r p; do
     log "patching $pkg: $(basename "$p")"
     patch -d "$dir" -p1 --quiet <"$p"
-  done
+  done < <(patches_of "$pkg")
   mark_done "src-$pkg" "$recipe"
   echo "$dir"
 }
@@ -225,30 +224,31 @@ build_bullet() {
   mark_done bullet "$recipe"
 }
 
-build_sdl2() {
-  local dir b recipe flags
-  dir=$(fetch_source libsdl2)
-  b=$build/sdl2
-  # The emscripten back ends for video (WebGL through EGL/GLES), events, joystick (gamepads) and
-  # audio; no threads (SDL's generic fallback), no HIDAPI, no shared library.
-  flags=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS_RELEASE=$opt -DNDEBUG"
-    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF
-    -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_HIDAPI=OFF -DSDL_DISKAUDIO=OFF
-    -DSDL_VIDEO=ON -DSDL_EVENTS=ON -DSDL_JOYSTICK=ON -DSDL_AUDIO=ON -DSDL_SENSOR=ON
-    -DSDL_TIMERS=ON -DSDL_OPENGLES=ON -DSDL_HAPTIC=OFF -DSDL_POWER=OFF
-    "-DCMAKE_INSTALL_PREFIX=$prefix" -DCMAKE_INSTALL_LIBDIR=lib)
-  recipe="$(cat "$stamps/src-libsdl2") ${flags[*]}"
-  if done_already sdl2 "$recipe"; then
-    log "sdl2: up to date"
-    return
-  fi
-  log "sdl2: building"
+# SDL's configure runs some 300 checks, each an emcc compile and link: three minutes, one process
+# at a time. It runs in the background (sdl2_configure &) while Bullet and SQLite build, and
+# sdl2_build then waits for it.
+sdl2_flags=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS_RELEASE=$opt -DNDEBUG"
+  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF
+  -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_HIDAPI=OFF -DSDL_DISKAUDIO=OFF
+  -DSDL_VIDEO=ON -DSDL_EVENTS=ON -DSDL_JOYSTICK=ON -DSDL_AUDIO=ON -DSDL_SENSOR=ON
+  -DSDL_TIMERS=ON -DSDL_OPENGLES=ON -DSDL_HAPTIC=OFF -DSDL_POWER=OFF
+  "-DCMAKE_INSTALL_PREFIX=$prefix" -DCMAKE_INSTALL_LIBDIR=lib)
+sdl2_recipe() { echo "$(cat "$stamps/src-libsdl2") ${sdl2_flags[*]}"; }
+
+# The emscripten back ends for video (WebGL through EGL and GLES), events, joystick (gamepads)
+# and audio; no threads (SDL's generic fallback), no HIDAPI, no shared library.
+sdl2_configure() {
+  local b=$build/sdl2
   rm -rf "$b" "$prefix/include/SDL2"
-  emcmake cmake -S "$dir" -B "$b" -G Ninja "${flags[@]}" >"$b.configure.log" 2>&1 ||
+  emcmake cmake -S "$src/libsdl2" -B "$b" -G Ninja "${sdl2_flags[@]}" >"$b.configure.log" 2>&1 ||
     die "sdl2: configure failed, see $b.configure.log"
+}
+
+sdl2_build() {
+  local b=$build/sdl2
   cmake --build "$b" -j "$jobs" >"$b.build.log" 2>&1 || die "sdl2: build failed, see $b.build.log"
   cmake --install "$b" >"$b.install.log" 2>&1 || die "sdl2: install failed, see $b.install.log"
-  mark_done sdl2 "$recipe"
+  mark_done sdl2 "$(sdl2_recipe)"
 }
 
 build_sqlite() {
@@ -366,18 +366,52 @@ if(NOT TARGET gw_web::bullet)
     INTERFACE_INCLUDE_DIRECTORIES "$prefix/include")
 endif()
 EOF
-  mv "$f.tmp" "$f"
-  printf '["$autoResumeAudioContext", "$dynCall"]\n' >"$prefix/sdl2-js-funcs.json"
+  # Rewritten only when it changes: a project that includes it configures again when it does.
+  if cmp -s "$f.tmp" "$f"; then rm "$f.tmp"; else mv "$f.tmp" "$f"; fi
+  local j=$prefix/sdl2-js-funcs.json
+  # shellcheck disable=SC2016 # the names start with a '$'
+  [[ -f $j ]] || printf '["$autoResumeAudioContext", "$dynCall"]\n' >"$j"
 }
 
-ensure_machine
+# Runs a step and says how long it took.
+timed() {
+  local t=$SECONDS
+  "$@"
+  log "$1: $((SECONDS - t)) s"
+}
+
+timed ensure_machine
 log "emcc: $(emcc --version | head -n1); jobs: $jobs; prefix: $prefix"
-build_bullet
-build_sdl2
-build_sqlite
-install_imgui
+for pkg in bullet libsdl2 sqlite3 imgui; do
+  fetch_source "$pkg" >/dev/null
+done
+sdl2_pid=
+if done_already sdl2 "$(sdl2_recipe)"; then
+  log "sdl2: up to date"
+else
+  log "sdl2: configuring (in the background)"
+  sdl2_configure &
+  sdl2_pid=$!
+fi
+timed build_bullet
+timed build_sqlite
+timed install_imgui
+if [[ -n $sdl2_pid ]]; then
+  t=$SECONDS
+  wait "$sdl2_pid" || exit 1
+  log "sdl2: configured (waited $((SECONDS - t)) s for it); building"
+  timed sdl2_build
+fi
 link_headers
 write_cmake
-log "checking: each library linked into a small program, run under node"
-"$here/check-deps.sh" "-j$jobs" "$prefix"
+# The check runs again only when a library or the check itself changed.
+check_recipe="$(cat "$stamps"/bullet "$stamps"/sdl2 "$stamps"/sqlite3 "$stamps"/imgui \
+  "$prefix/deps.cmake" "$here/check-deps.sh" "$here"/check/* | sha256sum | cut -c1-16)"
+if done_already check "$check_recipe"; then
+  log "check: up to date"
+else
+  log "checking: each library linked into a small program, run under node"
+  timed "$here/check-deps.sh" "-j$jobs" "$prefix"
+  mark_done check "$check_recipe"
+fi
 log "done in $((SECONDS - started)) s: $prefix/deps.cmake"

@@ -3,6 +3,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
+
+// Called from inside a world step; what it throws crosses Bullet's frames to main.
+static void on_tick(btDynamicsWorld* world, btScalar) {
+  if (world->getWorldUserInfo() != nullptr) throw std::runtime_error("tick");
+}
 
 int main() {
   btDefaultCollisionConfiguration config;
@@ -25,8 +31,18 @@ int main() {
 
   for (int i = 0; i < 240; ++i) world.stepSimulation(1.0f / 60, 4, 1.0f / 120);
   const float y = ball.getWorldTransform().getOrigin().y();
-  std::printf("bullet: sphere at rest at y=%.4f, sizeof(btScalar)=%zu\n", y, sizeof(btScalar));
+
+  bool caught = false;
+  world.setInternalTickCallback(on_tick, &world);
+  try {
+    world.stepSimulation(1.0f / 60, 1, 1.0f / 60);
+  } catch (const std::runtime_error&) {
+    caught = true;
+  }
+  world.setInternalTickCallback(nullptr);
+  std::printf("bullet: sphere at rest at y=%.4f, sizeof(btScalar)=%zu, exception through a step %s\n",
+              y, sizeof(btScalar), caught ? "caught" : "LOST");
   world.removeRigidBody(&ball);
   world.removeRigidBody(&ground);
-  return std::fabs(y - 0.5f) < 0.02f && sizeof(btScalar) == 4 ? 0 : 1;
+  return std::fabs(y - 0.5f) < 0.02f && sizeof(btScalar) == 4 && caught ? 0 : 1;
 }
