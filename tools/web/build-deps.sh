@@ -232,11 +232,12 @@ sdl2_flags=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS_RELEASE=$opt -DNDEBUG"
   -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_HIDAPI=OFF -DSDL_DISKAUDIO=OFF
   -DSDL_VIDEO=ON -DSDL_EVENTS=ON -DSDL_JOYSTICK=ON -DSDL_AUDIO=ON -DSDL_SENSOR=ON
   -DSDL_TIMERS=ON -DSDL_OPENGLES=ON -DSDL_HAPTIC=OFF -DSDL_POWER=OFF
-  "-DCMAKE_INSTALL_PREFIX=$prefix" -DCMAKE_INSTALL_LIBDIR=lib)
+  -DSDL_CCACHE=OFF "-DCMAKE_INSTALL_PREFIX=$prefix" -DCMAKE_INSTALL_LIBDIR=lib)
 sdl2_recipe() { echo "$(cat "$stamps/src-libsdl2") ${sdl2_flags[*]}"; }
 
 # The emscripten back ends for video (WebGL through EGL and GLES), events, joystick (gamepads)
-# and audio; no threads (SDL's generic fallback), no HIDAPI, no shared library.
+# and audio; no threads (SDL's generic fallback), no HIDAPI, no shared library; and not through
+# ccache, which SDL's build would use where it finds one (the other libraries do not either).
 sdl2_configure() {
   local b=$build/sdl2
   rm -rf "$b" "$prefix/include/SDL2"
