@@ -34,6 +34,10 @@
 # emcc runs acorn from Debian's node-acorn at link time (-O1 and above): NODE_PATH must hold
 # /usr/share/nodejs, which this script sets for its own runs; whoever links with emcc sets it too.
 set -euo pipefail
+# The whole script is one function, read before it runs: editing the file during a run (a
+# checkout of another branch) cannot change what the run does.
+# shellcheck disable=SC2317 # (it takes the functions defined inside main for unreachable code)
+main() {
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 jobs=$(nproc)
@@ -69,11 +73,8 @@ die() {
 # amalgamation (a C compiler and tclsh), plus the header-only libraries.
 tool_packages=(emscripten node-acorn nodejs dpkg-dev cmake ninja-build make gcc libc6-dev tcl
   patch libglm-dev nlohmann-json3-dev)
+source_packages=(bullet libsdl2 sqlite3 imgui)
 src_list=/etc/apt/sources.list.d/groundwork-deb-src.sources
-
-have_deb_src() {
-  grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/
-}
 
 # Writes a deb-src stanza for every deb stanza of the machine's own deb822 file (same URIs,
 # suites, components and key).
@@ -101,40 +102,41 @@ missing_packages() {
   done
 }
 
+# Whether apt knows a version of every source package we build (deb-src entries and their lists).
+sources_known() {
+  local pkg
+  for pkg in "${source_packages[@]}"; do
+    [[ -n $(apt-cache showsrc "$pkg" 2>/dev/null | awk '/^Version:/ { print $2; exit }') ]] ||
+      return 1
+  done
+}
+
 ensure_machine() {
-  local need_update=0 missing
-  if ! have_deb_src; then
-    if ((EUID == 0)); then
-      log "adding deb-src entries for the machine's suites: $src_list"
-      write_deb_src
-      need_update=1
-    else
-      die "no deb-src entry; as root, add $src_list (Types: deb-src, the URIs, Suites, Components
-and Signed-By of /etc/apt/sources.list.d/debian.sources) and run apt-get update"
-    fi
-  fi
+  local missing updated=0
   mapfile -t missing < <(missing_packages)
   if ((${#missing[@]})); then
-    if ((EUID == 0)); then
-      need_update=1
-    else
+    ((EUID == 0)) ||
       die "missing packages; run: sudo apt-get install --no-install-recommends ${missing[*]}"
-    fi
-  fi
-  # apt-get source needs the Sources lists; they are absent until an update after adding deb-src.
-  if ! ls /var/lib/apt/lists/*_Sources* >/dev/null 2>&1; then
-    ((EUID == 0)) || die "no source lists; run: sudo apt-get update"
-    need_update=1
-  fi
-  if ((need_update)); then
-    log "apt-get update"
+    log "apt-get update; installing ${missing[*]}"
     apt-get update -qq
-  fi
-  if ((${#missing[@]})); then
-    log "installing ${missing[*]}"
+    updated=1
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
   fi
   command -v emcc >/dev/null || die "emcc not found after installing emscripten"
+  sources_known && return 0
+  ((EUID == 0)) || die "apt knows none of the source packages ${source_packages[*]};
+as root, add $src_list (Types: deb-src, with the URIs, Suites, Components and Signed-By of
+/etc/apt/sources.list.d/debian.sources) and run apt-get update"
+  if [[ ! -f $src_list ]]; then
+    log "adding deb-src entries for the machine's suites: $src_list"
+    write_deb_src
+    updated=0
+  fi
+  if ((!updated)); then
+    log "apt-get update"
+    apt-get update -qq
+  fi
+  sources_known || die "apt-cache showsrc finds none of ${source_packages[*]} after adding $src_list"
 }
 
 # ---- steps --------------------------------------------------------------------------------------
@@ -383,10 +385,18 @@ timed() {
 
 timed ensure_machine
 log "emcc: $(emcc --version | head -n1); jobs: $jobs; prefix: $prefix"
-for pkg in bullet libsdl2 sqlite3 imgui; do
+for pkg in "${source_packages[@]}"; do
   fetch_source "$pkg" >/dev/null
 done
+# A run that stops early (a failed step, Ctrl-C) ends the background configure and its children.
+kill_tree() {
+  local child
+  for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do kill_tree "$child"; done
+  kill "$1" 2>/dev/null || true
+}
 sdl2_pid=
+trap '[[ -n $sdl2_pid ]] && kill_tree "$sdl2_pid"' EXIT
+trap 'exit 130' INT TERM
 if done_already sdl2 "$(sdl2_recipe)"; then
   log "sdl2: up to date"
 else
@@ -399,7 +409,11 @@ timed build_sqlite
 timed install_imgui
 if [[ -n $sdl2_pid ]]; then
   t=$SECONDS
-  wait "$sdl2_pid" || exit 1
+  wait "$sdl2_pid" || {
+    sdl2_pid=
+    exit 1
+  }
+  sdl2_pid=
   log "sdl2: configured (waited $((SECONDS - t)) s for it); building"
   timed sdl2_build
 fi
@@ -416,3 +430,7 @@ else
   mark_done check "$check_recipe"
 fi
 log "done in $((SECONDS - started)) s: $prefix/deps.cmake"
+}
+
+main "$@"
+exit
