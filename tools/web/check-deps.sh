@@ -43,4 +43,11 @@ for p in bullet_check sqlite_check openal_check sdl_imgui_check; do
     failed=1
   fi
 done
+# SDL's audio calls these JS functions; they are in the program only if deps.cmake asked for them.
+for f in autoResumeAudioContext dynCall; do
+  if ! grep -q "function $f(" "$b/sdl_imgui_check.js"; then
+    echo "check-deps: sdl_imgui_check.js lacks the JS function $f that SDL's audio calls" >&2
+    failed=1
+  fi
+done
 exit $failed

@@ -28,9 +28,29 @@ int main(void) {
   sqlite3_free(bytes);
   sqlite3_close(db);
 
+  /* A file in emscripten's in-memory file system, through SQLite's unix VFS (its locks and
+     journal), as the store keeps one: written in a transaction, closed, opened again, read. */
+  int reread = 0;
+  if (sqlite3_open_v2("/tmp/check.db", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, NULL) !=
+          SQLITE_OK ||
+      sqlite3_exec(db,
+                   "PRAGMA synchronous = FULL; BEGIN; CREATE TABLE t (v INTEGER);"
+                   "INSERT INTO t VALUES (5), (8); COMMIT;",
+                   NULL, NULL, NULL) != SQLITE_OK)
+    return fail(db, "file write");
+  sqlite3_close(db);
+  if (sqlite3_open_v2("/tmp/check.db", &db, SQLITE_OPEN_READONLY, NULL) != SQLITE_OK ||
+      sqlite3_prepare_v2(db, "SELECT sum(v) FROM t", -1, &st, NULL) != SQLITE_OK ||
+      sqlite3_step(st) != SQLITE_ROW)
+    return fail(db, "file read");
+  reread = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+
   const int threadsafe = sqlite3_threadsafe();
   const int no_ext = sqlite3_compileoption_used("OMIT_LOAD_EXTENSION");
-  printf("sqlite: %s, sum=%d, serialized %lld bytes, threadsafe=%d, omit_load_extension=%d\n",
-         sqlite3_libversion(), sum, (long long)size, threadsafe, no_ext);
-  return sum == 42 && size > 0 && threadsafe == 0 && no_ext ? 0 : 1;
+  printf("sqlite: %s, sum=%d, serialized %lld bytes, file read back %d, threadsafe=%d, "
+         "omit_load_extension=%d\n",
+         sqlite3_libversion(), sum, (long long)size, reread, threadsafe, no_ext);
+  return sum == 42 && size > 0 && reread == 13 && threadsafe == 0 && no_ext ? 0 : 1;
 }
