@@ -43,6 +43,28 @@ for p in bullet_check sqlite_check openal_check sdl_imgui_check; do
     failed=1
   fi
 done
+# The browser's Bullet and Debian's native one (the desktop build's) move the same world alike.
+# The native side needs g++ and libbullet-dev; without them the comparison is skipped.
+if command -v g++ >/dev/null && [[ -f /usr/include/bullet/btBulletDynamicsCommon.h ]]; then
+  g++ -O2 -I/usr/include/bullet "$here/check/bullet_agree.cpp" -o "$b/bullet_agree_native" \
+    -lBulletDynamics -lBulletCollision -lLinearMath
+  "$b/bullet_agree_native" >"$b/bullet_agree.native.txt"
+  (cd "$b" && node --no-experimental-fetch bullet_agree.js) >"$b/bullet_agree.web.txt"
+  # The largest distance between a body's two end positions; 0.1 mm is the most allowed.
+  if ! paste "$b/bullet_agree.native.txt" "$b/bullet_agree.web.txt" | awk '
+      NF != 6 { bad = 1 }
+      { d = sqrt(($1 - $4) ^ 2 + ($2 - $5) ^ 2 + ($3 - $6) ^ 2); if (d > max) max = d; n++ }
+      END {
+        printf "bullet: %d bodies after 10 s, browser against native: at most %.3g m apart\n", n, max
+        exit (bad || n != 13 || max > 1e-4)
+      }'; then
+    echo "check-deps: the browser's Bullet moves bodies unlike the native one" >&2
+    failed=1
+  fi
+else
+  echo "check-deps: no g++ or libbullet-dev: the browser's Bullet is not compared with the native one"
+fi
+
 # SDL's audio calls these JS functions; they are in the program only if deps.cmake asked for them.
 for f in autoResumeAudioContext dynCall; do
   if ! grep -q "function $f(" "$b/sdl_imgui_check.js"; then
