@@ -9,7 +9,9 @@
 # source); no emscripten port is used.
 #
 # What PREFIX holds when this finishes (the contract the browser build's CMake relies on):
-#   PREFIX/deps.cmake        include() it from a CMake project configured with emcmake. It sets
+#   PREFIX/deps.cmake        include() it from a CMake project configured with emcmake (or the
+#                            toolchain file /usr/share/emscripten/cmake/Modules/Platform/
+#                            Emscripten.cmake). It sets
 #     GW_WEB_PREFIX               PREFIX
 #     GW_WEB_INCLUDE_DIR          PREFIX/include (sqlite3.h, glm/ and nlohmann/ are found here)
 #     GW_WEB_BULLET_INCLUDE_DIR   PREFIX/include/bullet (btBulletDynamicsCommon.h)
@@ -17,6 +19,8 @@
 #                                 lib/libLinearMath.a (full paths, in link order)
 #     GW_WEB_SDL2_INCLUDE_DIR     PREFIX/include/SDL2 (SDL.h)
 #     GW_WEB_SDL2_LIBS            lib/libSDL2.a (full path)
+#     GW_WEB_SDL2_JS_FUNCS        $autoResumeAudioContext;$dynCall: JS functions SDL calls, which
+#                                 gw_web::sdl2 asks emcc to include
 #     GW_WEB_SQLITE_INCLUDE_DIR   PREFIX/include
 #     GW_WEB_SQLITE_LIB           lib/libsqlite3.a (full path)
 #     GW_WEB_IMGUI_DIR            PREFIX/imgui (imgui.h, core .cpp; backends/ holds
@@ -156,11 +160,7 @@ patches_hash() {
 
 # The newest version of a source package that the lists offer.
 source_version() {
-  apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ { print $2 }' |
-    sort -V -r | while read -r v; do
-      echo "$v"
-      break
-    done
+  apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ { print $2 }' | sort -V -r | sed -n 1p
 }
 
 # Fetches and unpacks a source package into src/NAME (Debian's patches applied by dpkg-source,
@@ -176,7 +176,8 @@ fetch_source() {
     return
   fi
   log "apt-get source $pkg=$version"
-  # As root, apt's download user cannot write into PREFIX; say so once here instead of a warning.
+  # As root, apt downloads as its _apt user, which cannot write into PREFIX (it warns and
+  # downloads as root after all); ask for root at once.
   local sandbox=()
   ((EUID == 0)) && sandbox=(-o APT::Sandbox::User=root)
   (cd "$src" && apt-get source -qq "${sandbox[@]}" --download-only "$pkg=$version" >/dev/null)
@@ -184,6 +185,8 @@ fetch_source() {
   dsc=$src/${pkg}_${upstream}.dsc
   [[ -f $dsc ]] || die "apt-get source left no $dsc"
   rm -rf "$dir"
+  # apt checked the files against the archive's signed index; dpkg-source has no keyring to
+  # check the .dsc's own signature with.
   (cd "$src" && dpkg-source --no-check -x "$dsc" "$dir" >/dev/null)
   while read -r p; do
     log "patching $pkg: $(basename "$p")"
