@@ -40,8 +40,9 @@ int main() {
     caught = true;
   }
   world.setInternalTickCallback(nullptr);
-  std::printf("bullet: sphere at rest at y=%.4f, sizeof(btScalar)=%zu, exception through a step %s\n",
-              y, sizeof(btScalar), caught ? "caught" : "LOST");
+  std::printf(
+      "bullet: sphere at rest at y=%.4f, sizeof(btScalar)=%zu, exception through a step %s\n", y,
+      sizeof(btScalar), caught ? "caught" : "LOST");
   world.removeRigidBody(&ball);
   world.removeRigidBody(&ground);
   return std::fabs(y - 0.5f) < 0.02f && sizeof(btScalar) == 4 && caught ? 0 : 1;

@@ -65,9 +65,10 @@ int main(int argc, char** argv) {
   const auto json = nlohmann::json::parse(R"({"v": [1, 2]})");
   const float len = glm::length(glm::vec2(3, 4));
 
-  std::printf("sdl: %d.%d.%d, user event %d, ticks %llu; imgui %s: font %dx%d, %d vertices; "
-              "json %zu, glm %.1f\n",
-              linked.major, linked.minor, linked.patch, got, (unsigned long long)ticks,
-              IMGUI_VERSION, w, h, vertices, json["v"].size(), len);
+  std::printf(
+      "sdl: %d.%d.%d, user event %d, ticks %llu; imgui %s: font %dx%d, %d vertices; "
+      "json %zu, glm %.1f\n",
+      linked.major, linked.minor, linked.patch, got, (unsigned long long)ticks, IMGUI_VERSION, w, h,
+      vertices, json["v"].size(), len);
   return got == 7 && vertices > 0 && json["v"].size() == 2 && len == 5.0f ? 0 : 1;
 }

@@ -49,8 +49,9 @@ int main(void) {
 
   const int threadsafe = sqlite3_threadsafe();
   const int no_ext = sqlite3_compileoption_used("OMIT_LOAD_EXTENSION");
-  printf("sqlite: %s, sum=%d, serialized %lld bytes, file read back %d, threadsafe=%d, "
-         "omit_load_extension=%d\n",
-         sqlite3_libversion(), sum, (long long)size, reread, threadsafe, no_ext);
+  printf(
+      "sqlite: %s, sum=%d, serialized %lld bytes, file read back %d, threadsafe=%d, "
+      "omit_load_extension=%d\n",
+      sqlite3_libversion(), sum, (long long)size, reread, threadsafe, no_ext);
   return sum == 42 && size > 0 && reread == 13 && threadsafe == 0 && no_ext ? 0 : 1;
 }
