@@ -3,7 +3,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -78,6 +80,55 @@ std::from_chars_result strtod_parse(const char* first, const char* last, T& out)
 
 }  // namespace
 
+std::to_chars_result snprintf_to_chars(char* first, char* last, float value) {
+  char text[64];
+  std::size_t n = 0;
+  auto put = [&](char c) { text[n++] = c; };
+  if (std::signbit(value) && !std::isnan(value)) put('-');
+  const float magnitude = std::fabs(value);
+  if (std::isnan(value)) {
+    for (const char* c = "nan"; *c; ++c) put(*c);
+  } else if (std::isinf(value)) {
+    for (const char* c = "inf"; *c; ++c) put(*c);
+  } else if (magnitude == 0) {
+    put('0');
+  } else {
+    // The fewest significant digits that read back as the same float.
+    char sci[32];
+    for (int precision = 0; precision < 9; ++precision) {
+      std::snprintf(sci, sizeof sci, "%.*e", precision, static_cast<double>(magnitude));
+      if (std::strtof(sci, nullptr) == magnitude) break;
+    }
+    std::string digits;
+    const char* p = sci;
+    for (; *p && *p != 'e'; ++p)
+      if (*p != '.') digits += *p;
+    const int exponent = std::atoi(p + 1);
+    const int count = static_cast<int>(digits.size());
+    std::string fixed;
+    if (exponent >= 0) {
+      if (count <= exponent + 1) {
+        fixed = digits + std::string(static_cast<std::size_t>(exponent + 1 - count), '0');
+      } else {
+        fixed = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
+                digits.substr(static_cast<std::size_t>(exponent + 1));
+      }
+    } else {
+      fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    }
+    std::string scientific = digits.substr(0, 1);
+    if (count > 1) scientific += "." + digits.substr(1);
+    char exp_text[8];
+    std::snprintf(exp_text, sizeof exp_text, "e%c%02d", exponent < 0 ? '-' : '+',
+                  exponent < 0 ? -exponent : exponent);
+    scientific += exp_text;
+    for (char c : fixed.size() <= scientific.size() ? fixed : scientific) put(c);
+  }
+  if (static_cast<std::size_t>(last - first) < n) return {last, std::errc::value_too_large};
+  std::memcpy(first, text, n);
+  return {first + n, std::errc()};
+}
+
 std::from_chars_result strtod_from_chars(const char* first, const char* last, double& out) {
   return strtod_parse(first, last, out);
 }
@@ -87,6 +138,9 @@ std::from_chars_result strtod_from_chars(const char* first, const char* last, fl
 }
 
 #if defined(_LIBCPP_VERSION)
+std::to_chars_result real_to_chars(char* first, char* last, float value) {
+  return snprintf_to_chars(first, last, value);
+}
 std::from_chars_result real_from_chars(const char* first, const char* last, double& out) {
   return strtod_parse(first, last, out);
 }
@@ -94,6 +148,9 @@ std::from_chars_result real_from_chars(const char* first, const char* last, floa
   return strtod_parse(first, last, out);
 }
 #else
+std::to_chars_result real_to_chars(char* first, char* last, float value) {
+  return std::to_chars(first, last, value);
+}
 std::from_chars_result real_from_chars(const char* first, const char* last, double& out) {
   return std::from_chars(first, last, out);
 }

@@ -30,4 +30,10 @@ std::from_chars_result real_from_chars(const char* first, const char* last, floa
 std::from_chars_result strtod_from_chars(const char* first, const char* last, double& out);
 std::from_chars_result strtod_from_chars(const char* first, const char* last, float& out);
 
+// std::to_chars for a float, shortest form: the fewest digits that read back as the same value,
+// fixed or scientific, whichever is shorter (fixed on a tie), as std::to_chars writes it.
+std::to_chars_result real_to_chars(char* first, char* last, float value);
+// The same by snprintf, for a library without the real one.
+std::to_chars_result snprintf_to_chars(char* first, char* last, float value);
+
 }  // namespace gw
