@@ -37,11 +37,7 @@ constexpr const char* kStoreFile = "/store/save.db";
 
 // A line for the page itself (above the game), not only for the console.
 void notice(const std::string& text) {
-  EM_ASM(
-      {
-        if (Module.gwNotice) Module.gwNotice(UTF8ToString($0));
-      },
-      text.c_str());
+  EM_ASM({ Module.gwNotice(UTF8ToString($0)); }, text.c_str());
 }
 
 // What one frame cost, summed for gw_web_costs().
@@ -98,15 +94,7 @@ void sync_store() {
   }
   page->syncing = true;
   page->synced_mtime = store_mtime();
-  EM_ASM({
-    FS.syncfs(
-        false, function(err) {
-          if (err)
-            console.warn('groundwork: the save store could not be written to IndexedDB: ' + err);
-          Module.gwSyncs = (Module.gwSyncs || 0) + 1;
-          Module._gw_web_synced(err ? 1 : 0);
-        });
-  });
+  EM_ASM({ Module.gwWriteStore(); });
 }
 
 void start_sound() {
@@ -323,36 +311,7 @@ EMSCRIPTEN_KEEPALIVE int gw_web_store_flush() {
 }  // extern "C"
 
 int main() {
-  // /store is IndexedDB's; the page reads it in and then calls gw_web_start.
-  EM_ASM({
-    FS.mkdir('/store');
-    var scene = new URLSearchParams(location.search).get('scene') || "";
-    var fixed = new URLSearchParams(location.search).get('step') == = 'fixed' ? 1 : 0;
-    var go = function(failed) {
-      Module.ccall('gw_web_start', null, [ 'number', 'string', 'number' ],
-                   [ failed, scene, fixed ]);
-    };
-    try {
-      FS.mount(IDBFS, {}, '/store');
-    } catch (e) {
-      console.warn('groundwork: IndexedDB cannot be used: ' + e);
-      go(1);
-      return;
-    }
-    FS.syncfs(
-        true, function(err) {
-          if (err) {
-            console.warn('groundwork: the save store could not be read from IndexedDB: ' + err);
-            // A fresh folder in memory; IndexedDB keeps what it has.
-            try {
-              FS.unmount('/store');
-            } catch (e) {
-            }
-            go(1);
-            return;
-          }
-          go(0);
-        });
-  });
+  // /store is IndexedDB's (store.js): it is read in, and then gw_web_start opens the game.
+  EM_ASM({ Module.gwOpenStore(); });
   return 0;
 }

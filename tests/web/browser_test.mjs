@@ -135,6 +135,24 @@ async function playThrough(browser, url, viewport, first) {
   check(Math.abs(size[0] - viewport.width * kRatio) <= 1 && Math.abs(size[1] - viewport.height * kRatio) <= 1,
     `${viewport.name}: the canvas fills the page at the device's pixels (${size})`);
 
+  // Turned the other way: the canvas and the layout follow at once.
+  const play = await centre(page, 'Canvas/Play#UiButton');
+  const turned = { width: viewport.height, height: viewport.width };
+  await page.send('Emulation.setDeviceMetricsOverride', {
+    ...turned, deviceScaleFactor: kRatio, mobile: true,
+    screenOrientation: { type: viewport.angle ? 'portraitPrimary' : 'landscapePrimary', angle: 90 - viewport.angle },
+  });
+  await frames(page, 5);
+  const turnedSize = await page.evaluate('[canvas.width, canvas.height]');
+  const turnedPlay = await centre(page, 'Canvas/Play#UiButton');
+  check(Math.abs(turnedSize[0] - turned.width * kRatio) <= 1 && Math.abs(turnedPlay.x - play.x) > 1,
+    `${viewport.name}: turned, the canvas (${turnedSize}) and the layout follow`);
+  await page.send('Emulation.setDeviceMetricsOverride', {
+    width: viewport.width, height: viewport.height, deviceScaleFactor: kRatio, mobile: true,
+    screenOrientation: { type: viewport.type, angle: viewport.angle },
+  });
+  await frames(page, 5);
+
   await tap(page, await centre(page, 'Canvas/Play#UiButton'));
   await page.waitFor('Module.ccall("gw_web_scene", "string").startsWith("insaat")', 30, 'the crane site');
   check((await scene(page)).startsWith('insaat'), `${viewport.name}: a tap on Play opens the crane site`);
@@ -220,7 +238,7 @@ async function run() {
     await browser.close();
     server.close();
   }
-  console.log(`browser test: ${passes} passed, ${failures} failed`);
+  console.log(`web: ${passes} passed, ${failures} failed`);
   process.exitCode = failures ? 1 : 0;
 }
 

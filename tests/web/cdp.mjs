@@ -121,7 +121,9 @@ export class Browser {
       this.child.kill();
       await gone;
     }
-    rmSync(this.profile, { recursive: true, force: true, maxRetries: 5 });
+    try {
+      rmSync(this.profile, { recursive: true, force: true, maxRetries: 5 });
+    } catch {}  // a helper process of the browser may still be writing there
   }
 }
 
