@@ -108,7 +108,10 @@ std::to_chars_result snprintf_to_chars(char* first, char* last, float value) {
     std::string fixed;
     if (exponent >= 0) {
       if (count <= exponent + 1) {
-        fixed = digits + std::string(static_cast<std::size_t>(exponent + 1 - count), '0');
+        // A whole number: fixed notation writes its exact digits (the float is an integer).
+        char whole[64];
+        std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(magnitude));
+        fixed = whole;
       } else {
         fixed = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
                 digits.substr(static_cast<std::size_t>(exponent + 1));
@@ -118,7 +121,7 @@ std::to_chars_result snprintf_to_chars(char* first, char* last, float value) {
     }
     std::string scientific = digits.substr(0, 1);
     if (count > 1) scientific += "." + digits.substr(1);
-    char exp_text[8];
+    char exp_text[16];
     std::snprintf(exp_text, sizeof exp_text, "e%c%02d", exponent < 0 ? '-' : '+',
                   exponent < 0 ? -exponent : exponent);
     scientific += exp_text;

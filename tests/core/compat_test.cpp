@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace gw {
@@ -70,6 +72,57 @@ TEST(RealFromChars, ReadsWhatTheStandardOneReads) {
     expect_same_as_std<double>(c);
     expect_same_as_std<float>(c);
   }
+}
+
+// The snprintf stand-in writes the text std::to_chars writes: the shortest that reads back, fixed
+// or scientific by length.
+TEST(RealToChars, WritesWhatTheStandardOneWrites) {
+  const float cases[] = {0.0f,
+                         -0.0f,
+                         1.0f,
+                         -1.5f,
+                         0.1f,
+                         120.0f,
+                         100.0f,
+                         1e6f,
+                         1e7f,
+                         1.5e7f,
+                         12345678.0f,
+                         123456.0f,
+                         0.0001f,
+                         0.00012f,
+                         1e-5f,
+                         3.4028235e38f,
+                         1.17549435e-38f,
+                         1e-45f,
+                         0.3f,
+                         2.0f / 3.0f,
+                         37.5f,
+                         1000.0f,
+                         9999999.0f,
+                         std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
+  for (float v : cases) {
+    char want[64], got[64];
+    const auto w = std::to_chars(want, want + sizeof want, v);
+    const auto g = snprintf_to_chars(got, got + sizeof got, v);
+    ASSERT_EQ(g.ec, std::errc());
+    EXPECT_EQ(std::string(got, g.ptr), std::string(want, w.ptr)) << v;
+  }
+  // Random floats across the exponent range.
+  std::uint32_t bits = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    bits = bits * 1664525u + 1013904223u;
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    if (!std::isfinite(v)) continue;
+    char want[64], got[64];
+    const auto w = std::to_chars(want, want + sizeof want, v);
+    const auto g = snprintf_to_chars(got, got + sizeof got, v);
+    ASSERT_EQ(std::string(got, g.ptr), std::string(want, w.ptr)) << bits;
+  }
+  char small[3];
+  EXPECT_EQ(snprintf_to_chars(small, small + sizeof small, 1234.0f).ec, std::errc::value_too_large);
 }
 
 TEST(RealFromChars, TheBridgedOneReadsWholeNumbers) {
