@@ -118,8 +118,10 @@ void frame() {
   page->devices->start_frame_events(engine.input());
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    // Browsers let sound start only after the player has touched the page.
-    if (e.type == SDL_FINGERDOWN || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_KEYDOWN)
+    // Browsers let sound start only after the player has touched the page. A fixed-step run
+    // (a measurement) stays silent.
+    if ((e.type == SDL_FINGERDOWN || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_KEYDOWN) &&
+        !page->fixed_step)
       start_sound();
     page->devices->handle(e, engine.input());
   }

@@ -249,15 +249,21 @@ async function measureFigures(browser, url) {
   const shown = [];
   for (let i = 0; i < 3; ++i) shown.push(await open(page, url));
   console.log(`menu shown after: ${shown.map((s) => Math.round(s)).join(', ')} ms`);
-  await open(page, `${url}?scene=insaat&step=fixed`);
+  // The logic's cost does not depend on the canvas: a small one keeps software WebGL quick.
+  const site = await openTab(browser, { width: 640, height: 360, angle: 90, type: 'landscapePrimary' });
+  await open(site, `${url}?scene=insaat&step=fixed`);
+  await measureSite(site);
+  process.exitCode = page.errors.length || site.errors.length ? 1 : 0;
+  for (const p of [page, site]) if (p.errors.length) console.log(`errors: ${p.errors.join(' | ')}`);
+}
+
+async function measureSite(page) {
   await frames(page, 30);
   await tap(page, await centre(page, 'MenuCanvas/CraneCompact#UiButton'));
   await frames(page, 30);
   await page.evaluate('Module.ccall("gw_web_costs", "string", ["number"], [1])');
   await frames(page, 600);
   console.log(`crane site, 600 frames: ${await page.evaluate('Module.ccall("gw_web_costs", "string", ["number"], [0])')}`);
-  process.exitCode = page.errors.length ? 1 : 0;
-  if (page.errors.length) console.log(`errors: ${page.errors.join(' | ')}`);
 }
 
 run().catch((e) => {
