@@ -65,6 +65,7 @@ struct Page {
   double synced_mtime = 0;
   bool syncing = false, sync_again = false;
   std::string reply;  // what the last exported call returned (kept until the next)
+  std::string opening_warnings;
 };
 
 Page* page = nullptr;
@@ -147,6 +148,8 @@ void frame() {
 // fresh folder in memory and whatever IndexedDB holds is left as it is.
 void start(bool store_failed, const std::string& scene, bool fixed_step) {
   log().set_sink([](LogLevel level, std::string_view line) {
+    // What goes wrong while the store opens (a damaged file is moved aside) is told on the page.
+    if (level == LogLevel::Warning && page && !page->engine) page->opening_warnings.append(line);
     const int flags = level == LogLevel::Error     ? EM_LOG_CONSOLE | EM_LOG_ERROR
                       : level == LogLevel::Warning ? EM_LOG_CONSOLE | EM_LOG_WARN
                                                    : EM_LOG_CONSOLE;
@@ -172,11 +175,11 @@ void start(bool store_failed, const std::string& scene, bool fixed_step) {
     options.memory_store = true;
     page->engine = make_game_engine(options);
   }
+  if (!page->opening_warnings.empty()) notice(page->opening_warnings);
   Engine& engine = *page->engine;
   engine.load_scene_now(scene);
   page->synced_mtime = store_mtime();
 
-  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("SDL: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
