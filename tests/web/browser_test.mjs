@@ -128,7 +128,7 @@ async function playThrough(browser, url, viewport, first) {
   const shown = await open(page, url);
   console.log(`${viewport.name}: the menu shows ${Math.round(shown)} ms after opening`);
   await page.waitFor('Module.ccall("gw_web_scene", "string") === "giris"', 30, 'the menu');
-  await frames(page, 10);
+  await frames(page, 5);
   await screenshot(page, `menu-${viewport.name}.png`);
   const atMenu = await storeEntries(page);
   const size = await page.evaluate('[canvas.width, canvas.height]');
@@ -156,11 +156,11 @@ async function playThrough(browser, url, viewport, first) {
   await tap(page, await centre(page, 'Canvas/Play#UiButton'));
   await page.waitFor('Module.ccall("gw_web_scene", "string").startsWith("insaat")', 30, 'the crane site');
   check((await scene(page)).startsWith('insaat'), `${viewport.name}: a tap on Play opens the crane site`);
-  await frames(page, 10);
+  await frames(page, 5);
   await tap(page, await centre(page, 'MenuCanvas/CraneCompact#UiButton'));
   await tap(page, await centre(page, 'canvasCompact/Power#UiButton'));
   await tap(page, await centre(page, 'canvasCompact/Hook#UiButton'));
-  await frames(page, 20);
+  await frames(page, 5);
 
   // Boom up: a touch held on the arm joystick, pushed up by half its size.
   const boom = 'Carrier/Crane/RotCrane/ArrowUp';
@@ -169,7 +169,7 @@ async function playThrough(browser, url, viewport, first) {
   await touch(page, 'touchStart', [stick]);
   await frames(page, 2);
   await touch(page, 'touchMove', [{ x: stick.x, y: stick.y - stick.height / 2 }]);
-  await frames(page, 60);
+  await frames(page, 20);
   await screenshot(page, `crane-${viewport.name}.png`);
   await touch(page, 'touchEnd', []);
   await frames(page, 3);
