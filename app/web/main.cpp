@@ -266,6 +266,16 @@ EMSCRIPTEN_KEEPALIVE void gw_web_motion(double x, double y, double z) {
       static_cast<float>(-x / kG), static_cast<float>(-y / kG), static_cast<float>(-z / kG)));
 }
 
+// What the game reads as the accelerometer, in g: [x, y, z].
+EMSCRIPTEN_KEEPALIVE const char* gw_web_acceleration() {
+  const gw::Vec3 a = page->engine->input().acceleration();
+  char line[96];
+  std::snprintf(line, sizeof line, "[%.4f,%.4f,%.4f]", static_cast<double>(a.x),
+                static_cast<double>(a.y), static_cast<double>(a.z));
+  page->reply = line;
+  return page->reply.c_str();
+}
+
 // The dump of `groundwork run --dump`: `paths` is a JSON list of paths; the reply is one JSON
 // object (or {"error": reason}).
 EMSCRIPTEN_KEEPALIVE const char* gw_web_dump(const char* paths) {

@@ -135,6 +135,16 @@ async function playThrough(browser, url, viewport, first) {
   check(Math.abs(size[0] - viewport.width * kRatio) <= 1 && Math.abs(size[1] - viewport.height * kRatio) <= 1,
     `${viewport.name}: the canvas fills the page at the device's pixels (${size})`);
 
+  // Tilt: the motion sensor, turned to the screen (landscape: the device's -y is the screen's x),
+  // reaches the accelerometer once a tap has asked for it. Right edge down by 30 degrees.
+  await tap(page, { x: 5, y: viewport.height - 5 });
+  const tilt = viewport.angle ? { x: 0, y: 4.903, z: 8.492 } : { x: -4.903, y: 0, z: 8.492 };
+  await page.evaluate(`window.dispatchEvent(new DeviceMotionEvent('devicemotion',
+    { accelerationIncludingGravity: ${JSON.stringify(tilt)} })); true`);
+  const g = JSON.parse(await page.evaluate('Module.ccall("gw_web_acceleration", "string")'));
+  check(Math.abs(g[0] - 0.5) < 0.01 && Math.abs(g[1]) < 0.01 && Math.abs(g[2] + 0.866) < 0.01,
+    `${viewport.name}: tilted right, the accelerometer reads ${g}`);
+
   // Turned the other way: the canvas and the layout follow at once.
   const play = await centre(page, 'Canvas/Play#UiButton');
   const turned = { width: viewport.height, height: viewport.width };
