@@ -24,6 +24,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/input/timeline.h"
 #include "engine/render/headless_renderer.h"
 #include "engine/serial/scene_file.h"
 #include "engine/store/save_store.h"
@@ -57,7 +58,9 @@ struct Page {
   std::string bound_scene = "\n";  // no scene has that name: the first frame binds
   bool persistent = false;         // /store is IndexedDB's (else a fresh one in memory)
   bool sound_on = false;
-  bool fixed_step = false;  // ?step=fixed: 1/60 s a frame, as `run` steps
+  bool fixed_step = false;                 // ?step=fixed: 1/60 s a frame, as `run` steps
+  std::unique_ptr<TimelinePlayer> player;  // ?timeline=NAME
+  long frames_left = -1;                   // ?frames=N: the page stops stepping after N
   double last_ms = 0;
   double dpr = 0;
   Costs costs;
@@ -140,13 +143,23 @@ void frame() {
   page->costs.scene_ms += t.scene_ms;
   page->costs.ui_ms += t.ui_ms;
   page->devices->apply_cursor(engine.services().cursor());
+  if (page->player && !page->player->failed().empty()) {
+    log().error(page->player->failed());
+    page->frames_left = 1;
+  }
+  if (page->frames_left > 0 && --page->frames_left == 0) {
+    emscripten_cancel_main_loop();
+    engine.store().flush();
+    EM_ASM({ Module.gwDone = true; });
+  }
 
   if (page->persistent && store_mtime() != page->synced_mtime) sync_store();
 }
 
 // Opens the game on the canvas. `store_failed`: IndexedDB could not be read, so /store is a
 // fresh folder in memory and whatever IndexedDB holds is left as it is.
-void start(bool store_failed, const std::string& scene, bool fixed_step) {
+void start(bool store_failed, const std::string& scene, bool fixed_step,
+           const std::string& timeline, long frames) {
   log().set_sink([](LogLevel level, std::string_view line) {
     // What goes wrong while the store opens (a damaged file is moved aside) is told on the page.
     if (level == LogLevel::Warning && page && !page->engine) page->opening_warnings.append(line);
@@ -178,6 +191,15 @@ void start(bool store_failed, const std::string& scene, bool fixed_step) {
   if (!page->opening_warnings.empty()) notice(page->opening_warnings);
   Engine& engine = *page->engine;
   engine.load_scene_now(scene);
+  // A timeline from the packed assets plays as in `run --timeline`, 1/60 s a frame.
+  if (!timeline.empty()) {
+    Timeline t = Timeline::load(asset_dir() / "timelines" / timeline);
+    t.check_names();
+    page->player = std::make_unique<TimelinePlayer>(std::move(t));
+    page->player->install(engine);
+    page->fixed_step = true;
+  }
+  page->frames_left = frames > 0 ? frames : -1;
   page->synced_mtime = store_mtime();
 
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -225,9 +247,11 @@ using gw::page;
 extern "C" {
 
 // Called by the page once IndexedDB has been read into /store (failed: it could not be).
-EMSCRIPTEN_KEEPALIVE void gw_web_start(int failed, const char* scene, int fixed_step) {
+EMSCRIPTEN_KEEPALIVE void gw_web_start(int failed, const char* scene, int fixed_step,
+                                       const char* timeline, int frames) {
   try {
-    gw::start(failed != 0, scene && *scene ? scene : "giris", fixed_step != 0);
+    gw::start(failed != 0, scene && *scene ? scene : "giris", fixed_step != 0,
+              timeline ? timeline : "", frames);
   } catch (const std::exception& e) {
     gw::notice(std::string("The game could not start: ") + e.what());
     emscripten_log(EM_LOG_CONSOLE | EM_LOG_ERROR, "groundwork: %s", e.what());

@@ -1,13 +1,18 @@
 // The save store's folder in IndexedDB (emscripten's IDBFS), included ahead of the program.
 // gwOpenStore reads it in and then starts the game; gwWriteStore writes it out.
 
-// ?scene=NAME opens another scene first; ?step=fixed steps 1/60 s a frame, as `run` does.
+// ?scene=NAME opens another scene first; ?step=fixed steps 1/60 s a frame, as `run` does;
+// ?timeline=FILE plays assets/timelines/FILE (at that step); ?frames=N stops after N frames
+// (Module.gwDone is then true).
 Module['gwOpenStore'] = function () {
   var query = new URLSearchParams(location.search);
   var scene = query.get('scene') || '';
   var fixed = query.get('step') === 'fixed' ? 1 : 0;
+  var timeline = query.get('timeline') || '';
+  var frames = Number(query.get('frames') || 0) | 0;
   var go = function (failed) {
-    Module.ccall('gw_web_start', null, ['number', 'string', 'number'], [failed, scene, fixed]);
+    Module.ccall('gw_web_start', null, ['number', 'string', 'number', 'string', 'number'],
+      [failed, scene, fixed, timeline, frames]);
   };
   FS.mkdir('/store');
   try {

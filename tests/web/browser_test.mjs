@@ -9,9 +9,21 @@ import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { Browser, serve } from './cdp.mjs';
 
+//   node tests/web/browser_test.mjs --replay SCENE TIMELINE FRAMES PATH... [--site DIR]
+//                                   plays assets/timelines/TIMELINE for FRAMES frames in the page
+//                                   and prints the dump of PATH... as `run --dump` does
 const args = process.argv.slice(2);
 const measure = args[0] === '--measure';
 if (measure) args.shift();
+let replay = null;
+if (args[0] === '--replay') {
+  const at = args.indexOf('--site');
+  const siteDir = at >= 0 ? args.splice(at, 2)[1] : 'build/web';
+  const [, scene, timeline, frames, ...paths] = args;
+  replay = { scene, timeline, frames: Number(frames), paths };
+  args.length = 0;
+  args.push(siteDir);
+}
 const site = path.resolve(args[0] || 'build/web');
 const out = path.resolve(args[1] || 'build/web-test');
 mkdirSync(out, { recursive: true });
@@ -210,8 +222,18 @@ async function run() {
   const browser = Browser.launch();
   try {
     const version = await browser.send('Browser.getVersion');
-    console.log(`browser: ${version.product}`);
+    console[replay ? "error" : "log"](`browser: ${version.product}`);
     if (measure) return await measureFigures(browser, url);
+    if (replay) {
+      const page = await openTab(browser, { width: 640, height: 360, angle: 90, type: 'landscapePrimary' });
+      const query = new URLSearchParams({ scene: replay.scene, timeline: replay.timeline, frames: String(replay.frames) });
+      await open(page, `${url}?${query}`);
+      await page.waitFor('Module.gwDone === true', 3600, 'the timeline to end');
+      console.log(JSON.stringify(await dump(page, replay.paths), null, 2));
+      process.exitCode = page.errors.length ? 1 : 0;
+      if (page.errors.length) console.error(`errors: ${page.errors.join(' | ')}`);
+      return;
+    }
     // The first pass starts from an empty profile: what the site writes is its change.
     const store = await playThrough(browser, url, kViewports[0], true);
     await playThrough(browser, url, kViewports[1], false);
