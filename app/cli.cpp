@@ -13,6 +13,7 @@
 #include "app/store_command.h"
 #include "engine/audio/mixer.h"
 #include "engine/audio/wav_file.h"
+#include "engine/core/compat.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/timeline.h"
@@ -81,7 +82,7 @@ std::size_t count_changed_keys(const std::vector<std::pair<std::string, int32_t>
 }
 
 bool parse_number(const std::string& s, double& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  auto [p, ec] = real_from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 

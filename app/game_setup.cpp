@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/core/compat.h"
 #include "engine/core/log.h"
 #include "engine/kits/analytics_kit.h"
 #include "engine/kits/push_kit.h"
@@ -33,7 +34,7 @@ bool parse_screen_size(const std::string& text, int& width, int& height) {
 
 bool parse_screen_dpi(const std::string& text, float& dpi) {
   float d = 0;
-  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+  auto [p, ec] = real_from_chars(text.data(), text.data() + text.size(), d);
   if (ec != std::errc() || p != text.data() + text.size() || !std::isfinite(d) || d < 20 ||
       d > 2000)
     return false;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "app/window/meshes.h"
@@ -157,7 +158,19 @@ std::string one_line(const char* log) {
 
 GLuint compile(GLenum kind, const char* source, const char* what) {
   GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
+  // The sources open with the desktop's version line; this GL's header takes its place.
+  constexpr std::string_view kDesktopVersion = "#version 330 core\n";
+  std::string text(source);
+  if (text.starts_with(kDesktopVersion)) text.replace(0, kDesktopVersion.size(), kShaderHeader);
+#ifdef __EMSCRIPTEN__
+  // ES has no noperspective; where we use it (the sky) every vertex has w = 1, so the default
+  // interpolation is the same.
+  for (std::size_t at = text.find("noperspective "); at != std::string::npos;
+       at = text.find("noperspective ", at))
+    text.erase(at, 14);
+#endif
+  const char* final_source = text.c_str();
+  glShaderSource(s, 1, &final_source, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

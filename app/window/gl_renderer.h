@@ -11,12 +11,11 @@
 //
 // A screen camera's projection uses the window's aspect, as a phone's does: its `aspect` field
 // reads its viewport's during the render pass and is put back to the scene's value after it.
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "app/window/gl.h"
 #include "engine/render/headless_renderer.h"
 #include "engine/render/render.h"
 

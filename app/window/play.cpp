@@ -22,6 +22,7 @@
 #include "app/window/sound.h"
 #include "app/window/ui_painter.h"
 #include "engine/audio/audio.h"
+#include "engine/core/compat.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/timeline.h"
@@ -86,7 +87,7 @@ bool parse_options(const std::vector<std::string>& args, PlayOptions& o) {
     } else if (a == "--seconds") {
       const std::string& v = value("seconds");
       double d = 0;
-      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
+      auto [p, ec] = real_from_chars(v.data(), v.data() + v.size(), d);
       if (ec != std::errc() || p != v.data() + v.size() || !std::isfinite(d) || d < 0 || d > 86400)
         fail("--seconds: expected seconds (0 to 86400), got \"" + v + "\"");
       o.seconds = d;

@@ -78,7 +78,7 @@ UiPainter::UiPainter(SDL_Window* window, SDL_GLContext context) {
     small_size_ = large_size_ = 13;
   }
   ImGui_ImplSDL2_InitForOpenGL(window, context);
-  ImGui_ImplOpenGL3_Init("#version 330 core");
+  ImGui_ImplOpenGL3_Init(kImGuiGlslVersion);
 }
 
 UiPainter::~UiPainter() {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/compat.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -45,7 +46,7 @@ std::vector<std::string> tokens(const std::string& line) {
 bool parse_double(const std::string& s, double& out) {
   const char* b = s.data();
   const char* e = b + s.size();
-  auto [p, ec] = std::from_chars(b, e, out);
+  auto [p, ec] = real_from_chars(b, e, out);
   return ec == std::errc() && p == e && std::isfinite(out);
 }
 

@@ -109,7 +109,7 @@ bool RoutineScheduler::begin_pass(std::string_view what) const {
 }
 
 void RoutineScheduler::resume_entry(std::size_t index) {
-  const StagedRoutine::Handle handle = entries_[index].handle;
+  StagedRoutine::Handle handle = entries_[index].handle;
   ++running_bodies_;
   handle.resume();
   --running_bodies_;
@@ -153,7 +153,7 @@ void RoutineScheduler::sweep() {
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
     if (dying_.empty()) break;
     while (!dying_.empty()) {
-      const StagedRoutine::Handle handle = dying_.back();
+      StagedRoutine::Handle handle = dying_.back();
       dying_.pop_back();
       handle.destroy();  // routines stopped from here are marked and taken on the next round
     }

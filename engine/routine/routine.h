@@ -42,12 +42,13 @@
 //
 // Steady state is allocation-free: awaiting and resuming allocate nothing and the scheduler's
 // lists keep their capacity; starting a routine allocates its frame and possibly its name.
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/compat.h"
 
 namespace gw {
 
@@ -73,7 +74,7 @@ class RoutineWait {
   constexpr RoutineWait(WaitKind kind, float seconds) : kind_(kind), seconds_(seconds) {}
 
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<RoutinePromise> routine) const noexcept;
+  void await_suspend(coro::coroutine_handle<RoutinePromise> routine) const noexcept;
   void await_resume() const noexcept {}
 
  private:
@@ -100,9 +101,9 @@ class RoutinePromise {
  public:
   StagedRoutine get_return_object() noexcept;
   // The body runs when the scheduler starts it, not when the routine function is called.
-  std::suspend_always initial_suspend() const noexcept { return {}; }
+  coro::suspend_always initial_suspend() const noexcept { return {}; }
   // The frame stays until the scheduler destroys it, so that it can see that the body ended.
-  std::suspend_always final_suspend() const noexcept { return {}; }
+  coro::suspend_always final_suspend() const noexcept { return {}; }
   void return_void() const noexcept {}
   void unhandled_exception() noexcept { error = std::current_exception(); }
   RoutineWait await_transform(RoutineWait wait) const noexcept { return wait; }
@@ -116,7 +117,7 @@ class RoutinePromise {
 class StagedRoutine {
  public:
   using promise_type = RoutinePromise;
-  using Handle = std::coroutine_handle<RoutinePromise>;
+  using Handle = coro::coroutine_handle<RoutinePromise>;
 
   StagedRoutine() = default;
   StagedRoutine(StagedRoutine&& other) noexcept : handle_(other.handle_) { other.handle_ = {}; }
@@ -211,7 +212,7 @@ class RoutineScheduler {
 };
 
 inline void RoutineWait::await_suspend(
-    std::coroutine_handle<RoutinePromise> routine) const noexcept {
+    coro::coroutine_handle<RoutinePromise> routine) const noexcept {
   RoutinePromise& promise = routine.promise();
   const RoutineScheduler& scheduler = *promise.scheduler;
   promise.wake.kind = kind_;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string>
 
+#include "engine/core/compat.h"
 #include "engine/scene/engine.h"
 #include "engine/store/save_store.h"
 
@@ -27,7 +28,7 @@ void Statistics::LoadState() {
   // 4. The bar's value as the shortest decimal text.
   if (levelXpTXT) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, levelXP->value());
+    auto [end, ec] = real_to_chars(buf, buf + sizeof buf, levelXP->value());
     levelXpTXT->text.assign(buf, ec == std::errc() ? static_cast<std::size_t>(end - buf) : 0);
   }
 }
