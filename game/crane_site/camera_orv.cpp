@@ -175,6 +175,23 @@ int CameraOrv::gather_interests(bool vehicle_active, Node* load, bool hook_shown
     if (orvCraneCompact) add(orvCraneCompact->position(), kMachineRadius);
     for (const Ref<Node>& l : loads_)
       if (l && l->active_in_hierarchy()) add(l->position(), kLoadRadius);
+  } else if (!load && targetCam) {
+    // With nothing on the hook: the free load nearest the machine (one not yet in the zone), the
+    // next to be lifted.
+    const Vec3 from = targetCam->position();
+    const Node* nearest = nullptr;
+    float best = 0;
+    for (const Ref<Node>& l : loads_) {
+      if (!l || !l->active_in_hierarchy()) continue;
+      const Vec3 p = l->position();
+      if (zone_ && glm::distance(p, zone_->position()) < kZoneRadius) continue;
+      const float dd = glm::distance(p, from);
+      if (!nearest || dd < best) {
+        nearest = l.get();
+        best = dd;
+      }
+    }
+    if (nearest) add(nearest->position(), kLoadRadius);
   }
   return n;
 }

@@ -14,6 +14,7 @@
 // What it shows, after the orbit: the camera pulls out beyond `distance` (up to kMaxDistance) as
 // far as needed to keep the points of interest inside its view with a margin: the orbit target,
 // the level's target zone, the hook and the load hanging from it while the crane is active, and,
+// once one is taken and the hook holds nothing, the free load nearest it (not yet in the zone);
 // before any vehicle is taken, the crane and the level's loads (the level's work area, seen from
 // across the line from the crane to the zone). While a load hangs, a segment from it to the camera
 // is kept clear of the crane's own meshes (boom, cab): when it is not, the orbit turns, up first,
