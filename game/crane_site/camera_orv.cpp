@@ -31,7 +31,8 @@ constexpr float kPitchSpeed = 120;
 // Framing: the part of the half-view a point of interest may use (the rest is left to the on-
 // screen controls along the edges), and the radius kept about each kind of point.
 constexpr float kSideMargin = 0.8f;
-constexpr float kUpMargin = 0.6f;     // above the middle: the instruments take the top
+// Above the middle: the instruments, the guide's line and the level's brief take the top.
+constexpr float kUpMargin = 0.4f;
 constexpr float kDownMargin = 0.45f;  // below it: the buttons and joysticks take the bottom
 constexpr float kZoneRadius = 2.2f;
 constexpr float kLoadRadius = 1.0f;
