@@ -31,7 +31,8 @@ constexpr float kPitchSpeed = 120;
 // Framing: the part of the half-view a point of interest may use (the rest is left to the on-
 // screen controls along the edges), and the radius kept about each kind of point.
 constexpr float kSideMargin = 0.8f;
-constexpr float kUpMargin = 0.6f;     // above the middle: the instruments take the top
+// Above the middle: the instruments, the guide's line and the level's brief take the top.
+constexpr float kUpMargin = 0.4f;
 constexpr float kDownMargin = 0.45f;  // below it: the buttons and joysticks take the bottom
 constexpr float kZoneRadius = 2.2f;
 constexpr float kLoadRadius = 1.0f;
@@ -51,6 +52,7 @@ constexpr float kSightStart = 0.6f;  // the segment starts this far from the loa
 // the zones (13).
 constexpr std::uint32_t kSolidMask = ~((1u << 8) | (1u << 9) | (1u << 10) | (1u << 13));
 constexpr float kSolidGap = 0.3f;   // the camera stops this short of a solid
+constexpr float kLiftStep = 4;      // degrees: the pitch is raised by this over a low solid
 constexpr float kGroundProbe = 60;  // the downward probe starts this far above the camera
 
 bool canvas_on(const Ref<UiCanvas>& canvas) {
@@ -174,6 +176,23 @@ int CameraOrv::gather_interests(bool vehicle_active, Node* load, bool hook_shown
     if (orvCraneCompact) add(orvCraneCompact->position(), kMachineRadius);
     for (const Ref<Node>& l : loads_)
       if (l && l->active_in_hierarchy()) add(l->position(), kLoadRadius);
+  } else if (!load && targetCam) {
+    // With nothing on the hook: the free load nearest the machine (one not yet in the zone), the
+    // next to be lifted.
+    const Vec3 from = targetCam->position();
+    const Node* nearest = nullptr;
+    float best = 0;
+    for (const Ref<Node>& l : loads_) {
+      if (!l || !l->active_in_hierarchy()) continue;
+      const Vec3 p = l->position();
+      if (zone_ && glm::distance(p, zone_->position()) < kZoneRadius) continue;
+      const float dd = glm::distance(p, from);
+      if (!nearest || dd < best) {
+        nearest = l.get();
+        best = dd;
+      }
+    }
+    if (nearest) add(nearest->position(), kLoadRadius);
   }
   return n;
 }
@@ -234,6 +253,16 @@ bool CameraOrv::ground_under(Vec3 target, Vec3 position, float& ground) const {
     return false;
   ground = hit.point.y;
   return true;
+}
+
+bool CameraOrv::solid_between(Vec3 target, Vec3 position) const {
+  PhysicsWorld* world = PhysicsWorld::of(engine());
+  const Vec3 out = position - target;
+  const float length = glm::length(out);
+  if (!world || length <= 1e-4f) return false;
+  const RigidBody* own = targetCam ? targetCam->get_in_parent<RigidBody>() : nullptr;
+  RayHit hit;
+  return world->raycast(target, out, length + kSolidGap, hit, kSolidMask, own);
 }
 
 Vec3 CameraOrv::keep_out_of_solids(Vec3 target, Vec3 position) const {
@@ -318,6 +347,28 @@ void CameraOrv::on_after_frame() {
       r = tried;
       d = tried_d;
       break;
+    }
+  }
+  // A solid between the target and the camera (a fence, a wall): the pitch rises, in steps, until
+  // the camera looks over it, and the framing's distance stands; the load stays in sight if a
+  // lifted pose allows. Only past the highest pitch is the camera pulled in short of the solid.
+  if (solid_between(target, target + r * Vec3(0, 0, -d))) {
+    float lifted = -1000;
+    for (float pitch = y + kLiftStep; pitch < yMaxLi + kLiftStep; pitch += kLiftStep) {
+      const float p = std::min(pitch, yMaxLi);
+      const Quat tried = euler(Vec3(p, x, 0));
+      const Vec3 at = target + tried * Vec3(0, 0, -pose_distance(tried));
+      if (solid_between(target, at)) continue;
+      if (lifted < -360) lifted = p;
+      if (!load || sight_clear(load->position(), at, load)) {
+        lifted = p;
+        break;
+      }
+    }
+    if (lifted > -360) {
+      y = lifted;
+      r = euler(Vec3(y, x, 0));
+      d = pose_distance(r);
     }
   }
   shownDistance = d;

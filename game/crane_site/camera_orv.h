@@ -14,14 +14,16 @@
 // What it shows, after the orbit: the camera pulls out beyond `distance` (up to kMaxDistance) as
 // far as needed to keep the points of interest inside its view with a margin: the orbit target,
 // the level's target zone, the hook and the load hanging from it while the crane is active, and,
+// once one is taken and the hook holds nothing, the free load nearest it (not yet in the zone);
 // before any vehicle is taken, the crane and the level's loads (the level's work area, seen from
 // across the line from the crane to the zone). While a load hangs, a segment from it to the camera
 // is kept clear of the crane's own meshes (boom, cab): when it is not, the orbit turns, up first,
-// to the first clear pose of a few. Last the solids: a ray from the target to the camera pulls it
-// in short of whatever solid stands between (other than the active vehicle), and it is kept at
-// least kGroundClearance above what lies under it; moved so, it looks back at the target. Before
-// that the pitch is raised, where it must be, so that the camera at its distance stays above the
-// ground: a drag down stops there.
+// to the first clear pose of a few. Last the solids: where one stands between the target and the
+// camera (other than the active vehicle: a fence, a wall), the pitch rises until the camera looks
+// over it at its framing distance; only where no pitch clears it is the camera pulled in short of
+// it. It is kept at least kGroundClearance above what lies under it; moved so, it looks back at
+// the target. Before that the pitch is raised, where it must be, so that the camera at its
+// distance stays above the ground: a drag down stops there.
 //
 // The scene references it finds by itself once the level is shown: the zone (the active
 // delivery goal), the level's loads beside it, the hook through the switcher, and the crane's
@@ -85,6 +87,8 @@ class CameraOrv : public Component {
   // The height of what lies under `position` (probed from above it and the target); false over
   // nothing.
   bool ground_under(Vec3 target, Vec3 position, float& ground) const;
+  // A solid (other than the active vehicle) on the segment from the target to `position`.
+  bool solid_between(Vec3 target, Vec3 position) const;
   Vec3 keep_out_of_solids(Vec3 target, Vec3 position) const;
 
   Ref<Node> targetCam;  // the current orbit target

@@ -114,8 +114,8 @@ void Cargo::ConnectedS() {
 }
 
 void Cargo::on_frame() {
-  // 1. The key: connect or release, tested once.
-  if (engine().input().key_down(connectedKey)) {
+  // 1. The key: connect or release, tested once (not while a pause panel is open).
+  if (!engine().paused() && engine().input().key_down(connectedKey)) {
     if (blockKey)
       connect_command();
     else

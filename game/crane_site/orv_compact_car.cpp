@@ -18,6 +18,8 @@ void OrvCompactCar::on_start() {
 }
 
 void OrvCompactCar::on_frame() {
+  // While a pause panel is open the carrier takes no input (nor would it move).
+  if (engine().paused()) return;
   // 1. Input and drive, unless the crane is powered.
   if (powerCarBool) {
     Input& in = engine().input();

@@ -106,6 +106,8 @@ void OrvCompactSupport::on_start() {
 }
 
 void OrvCompactSupport::on_frame() {
+  // While a pause panel is open the outriggers take no input (nor would they move).
+  if (engine().paused()) return;
   const Input& in = engine().input();
   // 1. The open and close buttons, close last.
   if (ac) kodac();

@@ -51,7 +51,9 @@ void OrvTrailer::on_start() {
 void OrvTrailer::on_frame() {
   // 1. The wheels roll freely.
   Motor();
-  const bool pressed = engine().input().key_down(connected) || button_pressed_;
+  // While a pause panel is open the hitch key does nothing.
+  const bool pressed =
+      (!engine().paused() && engine().input().key_down(connected)) || button_pressed_;
   button_pressed_ = false;
   if (!pressed || !truck_active()) return;
   // 2. Hitch (nothing else happens in this frame), 3. or unhitch.

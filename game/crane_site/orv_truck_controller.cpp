@@ -25,6 +25,8 @@ void OrvTruckController::on_start() {
 }
 
 void OrvTruckController::on_frame() {
+  // While a pause panel is open the truck takes no input (nor would it move).
+  if (engine().paused()) return;
   Input& in = engine().input();
   // 1. The axes.
   m_Vertical = in.axis("Vertical");

@@ -1,5 +1,6 @@
 #include "game/shell/controls_legend.h"
 
+#include <algorithm>
 #include <chrono>
 #include <span>
 
@@ -189,8 +190,19 @@ int ControlsLegend::pad_input_of(const UiButton* button) const {
   return -1;
 }
 
+void ControlsLegend::next_entry(std::string& out, int& on_line) const {
+  if (on_line < std::max(perLine, 1)) {
+    out += kEntryGap;
+    ++on_line;
+  } else {
+    out += "\n";
+    on_line = 1;
+  }
+}
+
 void ControlsLegend::write_text(bool pad) {
-  std::string out = pad ? "Controls (pad)  F1 hides\n" : "Controls  F1 hides\n";
+  std::string out = pad ? "Controls (pad)  F1 hides" : "Controls  F1 hides";
+  int on_line = 1;  // entries on the line being written
   for (std::size_t i = 0; i < rows.size() && i < resolved_.size(); ++i) {
     const Resolved& r = resolved_[i];
     if (r.chord.empty() || (holding_ & r.conditions) != r.conditions) continue;
@@ -198,13 +210,16 @@ void ControlsLegend::write_text(bool pad) {
     bool by_widget = pad && !r.widgets.empty();
     for (const Ref<UiButton>& w : r.widgets) by_widget = by_widget && pad_input_of(w.get()) >= 0;
     if (by_widget) {
+      next_entry(out, on_line);
       for (std::size_t w = 0; w < r.widgets.size(); ++w) {
         if (w > 0) out += " / ";
         out += pad_input_name(pad_input_of(r.widgets[w].get()));
       }
     } else if (pad && !rows[i].pad.empty()) {
+      next_entry(out, on_line);
       out += rows[i].pad;
     } else {
+      next_entry(out, on_line);
       write_chord(r.chord, pad, out);
     }
     if (!r.alt.empty() && !by_widget && !(pad && !rows[i].pad.empty())) {
@@ -217,9 +232,8 @@ void ControlsLegend::write_text(bool pad) {
         write_chord(r.alt, pad, out);
       }
     }
-    out += "  " + rows[i].text + "\n";
+    out += "  " + rows[i].text;
   }
-  if (!out.empty()) out.pop_back();
   if (text) text->text = std::move(out);
 }
 
@@ -257,6 +271,7 @@ void ControlsLegend::describe(TypeBuilder<ControlsLegend>& t) {
   t.field("text", &ControlsLegend::text)
       .field("toggleKey", &ControlsLegend::toggleKey)
       .field("compact", &ControlsLegend::compact)
+      .field("perLine", &ControlsLegend::perLine)
       .custom(
           "rows",
           [](ControlsLegend& c, const nlohmann::json& j, const LoadContext&) {

@@ -25,7 +25,8 @@
 //
 // "compact": true writes the arrow keys as arrows and a second chord that differs from the first
 // only in its last key as that key alone ("Z+RightArrow / Z+LeftArrow" reads "Z+→/←"), so that
-// the legend fits a narrow panel beside the machine.
+// the legend fits a narrow panel beside the machine. "perLine" puts that many entries on a line,
+// kEntryGap between them, for a wide, low strip along the top of the screen.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -53,6 +54,7 @@ class ControlsLegend : public Component {
   std::vector<Row> rows;
   Key toggleKey = keys::named("F1");
   bool compact = false;  // arrows as arrows, a shared chord written once
+  int perLine = 1;       // entries on a line (the heading is the first), for a wide, low panel
 
   void on_start() override;
   void on_frame() override;
@@ -67,6 +69,7 @@ class ControlsLegend : public Component {
   static std::string seen_key(const std::string& scene);
 
  private:
+  static constexpr const char* kEntryGap = "     ";
   // One key of a chord: the alternatives that press it (W or UpArrow) and the pad's stick
   // direction for an axis ("" for none).
   struct Part {
@@ -83,6 +86,8 @@ class ControlsLegend : public Component {
   bool resolve(const std::string& ref, std::vector<Part>& chord);
   int resolve_condition(const std::string& when);
   void write_text(bool pad);
+  // Starts the next entry: on the same line after kEntryGap, or on a new one.
+  void next_entry(std::string& out, int& on_line) const;
   void write_chord(std::span<const Part> chord, bool pad, std::string& out) const;
   // True when two chords of two keys or more differ in their last key only.
   static bool shares_all_but_last(const std::vector<Part>& a, const std::vector<Part>& b);

@@ -7,9 +7,11 @@
 #include <random>
 
 #include "engine/input/input.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/render/render.h"
 #include "engine/serial/scene_file.h"
 #include "game/crane_site/camera_orv.h"
+#include "game/crane_site/menu_scene_sym.h"
 #include "game/crane_site/orv_compact_hook.h"
 #include "tests/support/timeline_run.h"
 
@@ -50,7 +52,12 @@ TEST(SiteCamera, a_random_walk_of_drags_and_wheel_turns_keeps_it_above_ground_an
   Vec2 pointer = middle, velocity(0, 0);
   bool down = false;
   in.set_mouse_position(pointer);
-  int hanging_frames = 0, first_view_checked = 0;
+  int hanging_frames = 0, first_view_checked = 0, free_frames = 0;
+  const Node& zone = *e.find_path("Levels/Level1/Zone");
+  const Node* crate = nullptr;
+  for (const Node* c : zone.parent()->children())
+    if (!crate && (c->tag() == "Cargo" || c->tag() == "kargo2")) crate = c;
+  ASSERT_NE(crate, nullptr);
   float lowest_pitch = 90, highest_pitch = -90;
   for (int frame = 0; frame < 60 * 25; ++frame) {
     const float roll = unit(random);
@@ -80,6 +87,13 @@ TEST(SiteCamera, a_random_walk_of_drags_and_wheel_turns_keeps_it_above_ground_an
       EXPECT_TRUE(in_view(cam, e.find_path("Levels/Level1/Zone")->position()));
       ++first_view_checked;
     }
+    // Taken, the hook empty: the zone and the crate still to be lifted stay in view.
+    const bool crate_free = glm::distance(crate->position(), zone.position()) > 2.5f;
+    if (frame > 45 && !hook.hanging_load() && crate_free) {
+      ++free_frames;
+      ASSERT_TRUE(in_view(cam, crate->position())) << "frame " << frame;
+      ASSERT_TRUE(in_view(cam, zone.position())) << "frame " << frame;
+    }
     if (Node* load = hook.hanging_load()) {
       ++hanging_frames;
       ASSERT_TRUE(in_view(cam, load->position()))
@@ -94,6 +108,41 @@ TEST(SiteCamera, a_random_walk_of_drags_and_wheel_turns_keeps_it_above_ground_an
   EXPECT_LT(lowest_pitch, 0) << "the walk went below the horizon, down to the ground";
   EXPECT_EQ(highest_pitch, 85) << "and the highest";
   EXPECT_GT(hanging_frames, 60 * 5) << "the crate hung for the whole carry";
+  EXPECT_GT(free_frames, 60 * 10) << "the crane was worked before the crate hung";
+}
+
+// A site with no timeline: the crane taken from code.
+class TakenCrane : public TimelineRun {
+ public:
+  TakenCrane() : TimelineRun(memory_store()) { start("insaat", "", "no timeline"); }
+  template <class T>
+  T& get(const char* path) {
+    return component_at<T>(*engine_, path);
+  }
+};
+
+TEST(SiteCamera, once_the_crane_is_taken_the_zone_and_the_free_load_nearest_stay_in_view) {
+  TakenCrane run;
+  Engine& e = run.engine();
+  const Camera& cam = run.get<Camera>("Main Camera#Camera");
+  Node& zone = *e.find_path("Levels/Level1/Zone");
+  Node* crate = nullptr;
+  for (Node* c : zone.parent()->children())
+    if (!crate && (c->tag() == "Cargo" || c->tag() == "kargo2")) crate = c;
+  ASSERT_NE(crate, nullptr);
+  e.frame(1.0 / 60);
+  run.get<MenuSceneSym>("SiteMenu#MenuSceneSym").OnClick_Crane_Compact();
+  // Zoomed right in, and the crate set down in the far corner of the site, off the first view.
+  for (int i = 0; i < 8; ++i) {
+    e.input().add_scroll(1);
+    e.frame(1.0 / 60);
+  }
+  if (auto* body = crate->get<RigidBody>()) body->set_kinematic(true);
+  crate->set_position(Vec3(14, 0.5f, 28));
+  for (int i = 0; i < 30; ++i) e.frame(1.0 / 60);
+  EXPECT_TRUE(in_view(cam, crate->position()));
+  EXPECT_TRUE(in_view(cam, zone.position()));
+  EXPECT_TRUE(in_view(cam, e.find_path("Carrier")->position()));
 }
 
 }  // namespace

@@ -59,7 +59,13 @@ class Legend : public ::testing::Test {
     engine->frame(kDt);
     engine->frame(kDt);
   }
-  bool has(const std::string& line) { return text().find(line) != std::string::npos; }
+  // Whether `line` is in the legend, read one entry a line (the sites put three on a line).
+  bool has(const std::string& line) {
+    std::string entries = text();
+    for (std::size_t at; (at = entries.find("     ")) != std::string::npos;)
+      entries.replace(at, 5, "\n");
+    return entries.find(line) != std::string::npos;
+  }
 
   std::unique_ptr<Engine> engine;
 };
@@ -269,14 +275,20 @@ namespace {
 TEST(LegendFile, ACompactLegendWritesArrowsAndASharedChordOnce) {
   struct Case {
     bool compact;
+    int per_line;
     const char* text;
   };
   for (const Case& c :
-       {Case{true, "Controls  F1 hides\nF1+\u2191/\u2193  a\n\u2191+F1 / \u2193+F1  b\nW / S  c"},
-        Case{false,
+       {Case{true, 1,
+             "Controls  F1 hides\nF1+\u2191/\u2193  a\n\u2191+F1 / \u2193+F1  b\nW / S  c"},
+        Case{false, 1,
              "Controls  F1 hides\nF1+UpArrow / F1+DownArrow  a\nUpArrow+F1 / DownArrow+F1  b\n"
-             "W / S  c"}}) {
-    SCOPED_TRACE(c.compact);
+             "W / S  c"},
+        // Two entries a line, the heading first.
+        Case{
+            true, 2,
+            "Controls  F1 hides     F1+\u2191/\u2193  a\n\u2191+F1 / \u2193+F1  b     W / S  c"}}) {
+    SCOPED_TRACE(std::to_string(c.per_line) + (c.compact ? " compact" : ""));
     const std::string rows =
         R"({"text": "a", "keys": ["A#ControlsLegend.toggleKey", "ExcavatorScript:stickUp"],)"
         R"( "or": ["A#ControlsLegend.toggleKey", "ExcavatorScript:stickDown"]},)"
@@ -286,7 +298,8 @@ TEST(LegendFile, ACompactLegendWritesArrowsAndASharedChordOnce) {
     const std::string text =
         std::string(R"({"nodes": [{"name": "A", "components": [{"type": "UiText"}, )"
                     R"({"type": "ControlsLegend", "text": "A", "compact": )") +
-        (c.compact ? "true" : "false") + R"(, "rows": [)" + rows + "]}]}]}";
+        (c.compact ? "true" : "false") + R"(, "perLine": )" + std::to_string(c.per_line) +
+        R"(, "rows": [)" + rows + "]}]}]}";
     GameOptions options;
     options.memory_store = true;
     auto engine = make_game_engine(options);

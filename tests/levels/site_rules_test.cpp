@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/input/input.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/render.h"
 #include "engine/scene/node.h"
@@ -146,6 +147,77 @@ TEST(SiteRules, the_site_menu_stands_the_timer_physics_and_routines_and_resumes_
   site.frames(1);
   EXPECT_EQ(site.engine().active_scene_name(), "insaat");
   EXPECT_FALSE(site.engine().paused());
+}
+
+TEST(SiteRules, while_the_site_menu_is_open_the_truck_and_the_carrier_take_no_key) {
+  struct Case {
+    bool truck;  // the truck taken, else the crane (unpowered: the carrier drives)
+    const char* key;
+    const char* component;
+    const char* field;  // what the key turns over once the menu is shut
+  };
+  for (const Case& c : {Case{true, "L", "Truck#OrvTruckController", "headlightsKey_Bool"},
+                        Case{true, "Q", "Truck#OrvTruckController", "trunSignal_Bool"},
+                        Case{false, "Space", "Carrier#OrvCompactCar", "bracKey_Bool"}}) {
+    SCOPED_TRACE(std::string(c.component) + " " + c.key);
+    Site site("insaat", 0);
+    auto& menu = site.get<PauseMenu>("PauseMenu#PauseMenu");
+    auto& vehicles = site.get<MenuSceneSym>("SiteMenu#MenuSceneSym");
+    c.truck ? vehicles.OnClick_Truck() : vehicles.OnClick_Crane_Compact();
+    site.frames(30);
+    const Component& machine = *find_component_path(site.engine(), c.component);
+    const auto field = [&] { return dump_component(machine).at(c.field); };
+    const auto before = field();
+    menu.Toggle();
+    ASSERT_TRUE(site.engine().paused());
+    Input& in = site.engine().input();
+    in.set_key(keys::named(c.key), true);
+    site.frames(2);
+    EXPECT_EQ(field(), before) << "acted while paused, held";
+    in.set_key(keys::named(c.key), false);
+    site.frames(2);
+    EXPECT_EQ(field(), before) << "acted while paused, let go";
+    menu.Close();
+    site.frames(2);
+    in.set_key(keys::named(c.key), true);
+    site.frames(2);
+    EXPECT_NE(field(), before) << "the key does nothing at all";
+    in.set_key(keys::named(c.key), false);
+  }
+}
+
+// Level 1 played to the crate hanging from the hook.
+class CarriedCrate : public TimelineRun {
+ public:
+  CarriedCrate() : TimelineRun(memory_store()) {
+    start("insaat", timeline_text("site-level-1.txt"), "site-level-1.txt");
+    step_until(15.6, 1.0 / 60);
+  }
+  template <class T>
+  T& get(const char* path) {
+    return component_at<T>(*engine_, path);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine_->frame(1.0 / 60);
+  }
+};
+
+TEST(SiteRules, while_the_site_menu_is_open_the_loads_key_releases_nothing) {
+  CarriedCrate run;
+  auto& hook = run.get<OrvCompactHook>("Carrier/Hook#OrvCompactHook");
+  auto& menu = run.get<PauseMenu>("PauseMenu#PauseMenu");
+  Input& in = run.engine().input();
+  Node* crate = hook.hanging_load();
+  ASSERT_NE(crate, nullptr);
+  menu.Toggle();
+  in.press_key_for_one_frame(keys::named("E"));
+  run.frames(3);
+  EXPECT_EQ(hook.hanging_load(), crate);
+  menu.Close();
+  run.frames(1);
+  in.press_key_for_one_frame(keys::named("E"));
+  run.frames(3);
+  EXPECT_EQ(hook.hanging_load(), nullptr) << "E releases it once the menu is shut";
 }
 
 TEST(SiteRules, the_timer_stops_at_the_win) {
