@@ -175,9 +175,12 @@ async function playThrough(browser, url, viewport, first) {
   });
   await frames(page, 5);
 
+  // Play offers the two sites' vehicles; the first opens "insaat".
   await tap(page, await centre(page, 'Canvas/Play#UiButton'));
+  await frames(page, 5);
+  await tap(page, await centre(page, 'Canvas/VehiclePanel/Site1#UiButton'));
   await page.waitFor('Module.ccall("gw_web_scene", "string").startsWith("insaat")', 30, 'the crane site');
-  check((await scene(page)).startsWith('insaat'), `${viewport.name}: a tap on Play opens the crane site`);
+  check((await scene(page)).startsWith('insaat'), `${viewport.name}: taps on Play and the first site open the crane site`);
   await frames(page, 5);
   await tap(page, await centre(page, 'MenuCanvas/CraneCompact#UiButton'));
   await tap(page, await centre(page, 'canvasCompact/Power#UiButton'));

@@ -154,11 +154,18 @@ export class Page {
     return r.result.value;
   }
 
-  // Evaluates `expression` every 50 ms until it is truthy; gives up after `seconds`.
+  // Evaluates `expression` every 50 ms until it is truthy; gives up after `seconds`. While the
+  // page navigates (a reload) there is no context to evaluate in for a moment: that is a "not
+  // yet", not a failure.
   async waitFor(expression, seconds, what) {
     const until = Date.now() + seconds * 1000;
     for (;;) {
-      const value = await this.evaluate(expression);
+      let value;
+      try {
+        value = await this.evaluate(expression);
+      } catch (e) {
+        if (!/navigated or closed|context|Execution context/i.test(String(e.message))) throw e;
+      }
       if (value) return value;
       if (Date.now() > until) throw new Error(`timed out waiting for ${what || expression}`);
       await new Promise((r) => setTimeout(r, 50));
