@@ -66,7 +66,7 @@ async function openTab(browser, viewport, before) {
   await page.send('Log.enable');
   await page.send('Page.enable');
   await page.send('Emulation.setDeviceMetricsOverride', {
-    width: viewport.width, height: viewport.height, deviceScaleFactor: kRatio, mobile: true,
+    width: viewport.width, height: viewport.height, deviceScaleFactor: viewport.ratio || kRatio, mobile: true,
     screenOrientation: { type: viewport.type, angle: viewport.angle },
   });
   await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
@@ -277,28 +277,41 @@ async function run() {
   process.exitCode = failures ? 1 : 0;
 }
 
-// The figures for the README: the time to the menu and the game's logic per frame over 600
-// frames of the crane site (the fixed step of `run`), with the crane on and its boom moving.
+// The figures for the README: the time to the menu, and the game's logic per frame (the engine's
+// frame less its drawing, as `play` prints "game") over frames 601 to 1200 of crane-demo.txt on
+// the crane site, the frames that the native figure comes from:
+//   groundwork play insaat --timeline assets/timelines/crane-demo.txt --seconds 10 (and 20)
+// The first 600 frames are the warm-up: the page's WebAssembly starts in the browser's baseline
+// compiler and its hot code is compiled again, optimised, while it runs. The figure is the
+// difference of two runs of the same timeline, 600 and 1200 frames long, so both builds take the
+// same steps from the same state. The server sends the cross-origin isolation headers, so that
+// performance.now() (the engine's clock in the page) is precise to 5 us.
 async function measureFigures(browser, url) {
   const page = await openTab(browser, kViewports[0]);
   const shown = [];
   for (let i = 0; i < 3; ++i) shown.push(await open(page, url));
   console.log(`menu shown after: ${shown.map((s) => Math.round(s)).join(', ')} ms`);
-  // The logic's cost does not depend on the canvas: a small one keeps software WebGL quick.
-  const site = await openTab(browser, { width: 640, height: 360, angle: 90, type: 'landscapePrimary' });
-  await open(site, `${url}?scene=insaat&step=fixed`);
-  await measureSite(site);
-  process.exitCode = page.errors.length || site.errors.length ? 1 : 0;
-  for (const p of [page, site]) if (p.errors.length) console.log(`errors: ${p.errors.join(' | ')}`);
+  const runs = [];
+  for (const n of [600, 1200]) runs.push(await measureRun(browser, url, n));
+  const [a, b] = runs;
+  const logic = (b.frames * b.game_ms - a.frames * a.game_ms) / (b.frames - a.frames);
+  console.log(`crane-demo.txt, frames 1-${a.frames}: logic ${a.game_ms.toFixed(4)} ms per frame (warm-up)`);
+  console.log(`crane-demo.txt, frames ${a.frames + 1}-${b.frames}: logic ${logic.toFixed(4)} ms per frame`);
+  process.exitCode = page.errors.length || runs.some((r) => r.errors.length) ? 1 : 0;
+  if (page.errors.length) console.log(`errors: ${page.errors.join(' | ')}`);
 }
 
-async function measureSite(page) {
-  await frames(page, 30);
-  await tap(page, await centre(page, 'MenuCanvas/CraneCompact#UiButton'));
-  await frames(page, 30);
-  await page.evaluate('Module.ccall("gw_web_costs", "string", ["number"], [1])');
-  await frames(page, 600);
-  console.log(`crane site, 600 frames: ${await page.evaluate('Module.ccall("gw_web_costs", "string", ["number"], [0])')}`);
+// The frame costs of `frames` frames of crane-demo.txt in a fresh tab. The logic's cost does not
+// depend on the canvas: a small one at a ratio of 1 keeps software WebGL quick.
+async function measureRun(browser, url, frames) {
+  const tab = await openTab(browser, { width: 640, height: 360, angle: 90, type: 'landscapePrimary', ratio: 1 });
+  const query = new URLSearchParams({ scene: 'insaat', timeline: 'crane-demo.txt', frames: String(frames) });
+  await open(tab, `${url}?${query}`);
+  await tab.waitFor('Module.gwDone === true', 600, 'the timeline to end');
+  if (!(await tab.evaluate('crossOriginIsolated'))) console.log('warning: the page is not cross-origin isolated (timer precise to 100 us)');
+  const costs = JSON.parse(await tab.evaluate('Module.ccall("gw_web_costs", "string", ["number"], [0])'));
+  await tab.send('Page.close').catch(() => {});
+  return { ...costs, errors: tab.errors };
 }
 
 run().catch((e) => {

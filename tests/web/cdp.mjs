@@ -32,6 +32,10 @@ export function serve(root, port = 0) {
       response.writeHead(200, {
         'Content-Type': kTypes[path.extname(full)] || 'application/octet-stream',
         'Cache-Control': 'no-store',
+        // Cross-origin isolated: performance.now() is then precise to 5 us, not 100 us, which
+        // the frame timer's figures need.
+        'Cross-Origin-Opener-Policy': 'same-origin',
+        'Cross-Origin-Embedder-Policy': 'require-corp',
       });
       response.end(body);
     } catch {
