@@ -344,9 +344,10 @@ TEST(Paint, TheVehicleIsPaintedFromTheStoreWhenItStarts) {
 }
 
 TEST(Paint, ATruckWithItsOwnCarIdWearsThatVehiclesColourAndItems) {
-  // The chosen vehicle is 0; a truck that is vehicle 1 (the second crane site's) wears car 1's.
+  // The chosen vehicle is 1 (the second crane site's): a truck of the chosen vehicle wears car
+  // 1's colour and items, a truck that is vehicle 0 (the first site's) wears car 0's.
   MenuRig r;
-  r.store("TruckID", 0);
+  r.store("TruckID", 1);
   r.store("TruckColor0", 2);
   r.store("TruckColor1", 4);
   r.store("0ExhaustID", 1);
@@ -373,13 +374,13 @@ TEST(Paint, ATruckWithItsOwnCarIdWearsThatVehiclesColourAndItems) {
     return out;
   };
   Truck chosen = make("Chosen", kChosenVehicle);
-  Truck second = make("Second", 1);
+  Truck first = make("First", 0);
   r.frame();
-  EXPECT_EQ(chosen.cab->material().main_color(), palette[2]);
-  EXPECT_EQ(second.cab->material().main_color(), palette[4]);
+  EXPECT_EQ(chosen.cab->material().main_color(), palette[4]);
+  EXPECT_EQ(first.cab->material().main_color(), palette[2]);
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(chosen.items[static_cast<std::size_t>(i)]->active_self(), i == 1) << i;
-    EXPECT_EQ(second.items[static_cast<std::size_t>(i)]->active_self(), i == 3) << i;
+    EXPECT_EQ(chosen.items[static_cast<std::size_t>(i)]->active_self(), i == 3) << i;
+    EXPECT_EQ(first.items[static_cast<std::size_t>(i)]->active_self(), i == 1) << i;
   }
 }
 
