@@ -25,13 +25,9 @@ std::string demo_text() {
   return timeline_text("cargo-demo.txt");
 }
 
-class CargoSiteRun : public TimelineRun {
+class CargoSiteRun : public SceneRun {
  public:
-  explicit CargoSiteRun(const std::string& timeline) : TimelineRun(memory_store()) {
-    start("insaat", timeline, "cargo timeline");
-  }
-  void until(double seconds) { step_until(seconds, 1.0f / 60); }
-  Node* node(const char* path) { return engine_->find_path(path); }
+  explicit CargoSiteRun(const std::string& timeline) : SceneRun("insaat", timeline) {}
   Node& load() {  // CargoA, wherever it is in the hierarchy now
     Node* n = engine_->find_name("CargoA");
     if (!n) throw std::runtime_error("no CargoA");
@@ -44,7 +40,6 @@ class CargoSiteRun : public TimelineRun {
   }
   OrvCompactHook& hook() { return *engine_->find_component<OrvCompactHook>(); }
   OrvTrailer& trailer() { return *engine_->find_component<OrvTrailer>(); }
-  nlohmann::json dump(const char* path) { return dump_path(*engine_, path); }
 };
 
 bool finite(Vec3 v) {
@@ -82,7 +77,7 @@ TEST(CargoSite, the_demo_carries_a_load_onto_the_trailer_which_tows_it_away) {
   EXPECT_GT(run.load().position().y, 3.5f);
   // Released over the bed: at rest as a child of the trailer, without physics.
   run.until(38.0);
-  Node* trailer_node = run.node("Trailer");
+  Node* trailer_node = run.engine().find_path("Trailer");
   ASSERT_NE(trailer_node, nullptr);
   EXPECT_EQ(run.load().parent(), trailer_node);
   EXPECT_EQ(run.load().get<RigidBody>(), nullptr);
@@ -126,7 +121,7 @@ TEST(CargoSite, the_connect_and_release_buttons_reach_only_the_load_under_the_ho
     EXPECT_TRUE(run.cargo(other).connectedS_Bool) << other;
   run.until(38.0);
   EXPECT_TRUE(run.cargo("CargoA").connectedS_Bool);
-  EXPECT_EQ(run.load().parent(), run.node("Trailer"));
+  EXPECT_EQ(run.load().parent(), run.engine().find_path("Trailer"));
 }
 
 TEST(CargoSite, a_hitched_trailer_is_frozen_while_the_crane_is_active_and_free_again_after) {
@@ -140,8 +135,8 @@ TEST(CargoSite, a_hitched_trailer_is_frozen_while_the_crane_is_active_and_free_a
 )";
   CargoSiteRun run(timeline);
   run.until(5.5);
-  auto* body = run.node("Trailer")->get<RigidBody>();
-  ASSERT_NE(run.node("Trailer")->get<LinearJoint>(), nullptr);
+  auto* body = run.engine().find_path("Trailer")->get<RigidBody>();
+  ASSERT_NE(run.engine().find_path("Trailer")->get<LinearJoint>(), nullptr);
   EXPECT_FALSE(body->is_kinematic());
   run.until(7.4);  // the truck's canvas still on during the stop sound
   EXPECT_FALSE(body->is_kinematic());
@@ -149,7 +144,7 @@ TEST(CargoSite, a_hitched_trailer_is_frozen_while_the_crane_is_active_and_free_a
   EXPECT_TRUE(body->is_kinematic());
   // The key does nothing while the crane is active.
   run.until(9.0);
-  EXPECT_NE(run.node("Trailer")->get<LinearJoint>(), nullptr);
+  EXPECT_NE(run.engine().find_path("Trailer")->get<LinearJoint>(), nullptr);
   run.until(11.7);  // the truck again
   EXPECT_FALSE(body->is_kinematic());
 }

@@ -21,25 +21,11 @@
 namespace gw::test {
 namespace {
 
-class SiteRun : public TimelineRun {
- public:
-  explicit SiteRun(const std::string& timeline) : TimelineRun(memory_store()) {
-    start("insaat", timeline, "test timeline");
-  }
-  static std::string file(const std::string& name) { return timeline_text(name); }
-  void until(double seconds) { step_until(seconds, 1.0f / 60); }
-  template <class T>
-  T& get(const char* path) {
-    return component_at<T>(*engine_, path);
-  }
-  Node& node(const char* path) { return *engine_->find_path(path); }
-};
-
 constexpr const char* kCrane = "Carrier#OrvCompactCrane";
 constexpr const char* kSupport = "Carrier#OrvCompactSupport";
 
 TEST(InsaatDemo, the_crane_demo_works_every_part_and_ends_home_and_off) {
-  SiteRun run(SiteRun::file("crane-demo.txt"));
+  SceneRun run("insaat", timeline_text("crane-demo.txt"));
   auto& crane = run.get<OrvCompactCrane>(kCrane);
   auto& support = run.get<OrvCompactSupport>(kSupport);
   auto& car = run.get<OrvCompactCar>("Carrier#OrvCompactCar");
@@ -82,9 +68,9 @@ TEST(InsaatDemo, the_crane_demo_works_every_part_and_ends_home_and_off) {
 }
 
 TEST(InsaatDemo, powering_the_crane_while_the_carrier_rolls_stops_it_and_holds_it) {
-  SiteRun run(
-      "0.0 call SiteMenu#MenuSceneSym.OnClick_Crane_Compact\n0.0 axis Vertical 1\n"
-      "2.0 call Carrier#OrvCompactCrane.sistemgel\n");
+  SceneRun run("insaat",
+               "0.0 call SiteMenu#MenuSceneSym.OnClick_Crane_Compact\n0.0 axis Vertical 1\n"
+               "2.0 call Carrier#OrvCompactCrane.sistemgel\n");
   auto& car = run.get<OrvCompactCar>("Carrier#OrvCompactCar");
   run.until(2.0);
   ASSERT_GT(glm::length(car.rigCrane->velocity()), 2.0f);
@@ -95,19 +81,19 @@ TEST(InsaatDemo, powering_the_crane_while_the_carrier_rolls_stops_it_and_holds_i
 }
 
 TEST(InsaatDemo, the_on_screen_controls_work_the_crane_and_escape_leads_back_to_the_menu) {
-  SiteRun run(
-      "0.1 button MenuCanvas/CraneCompact click\n"
-      "0.2 button canvasCompact/Power click\n"
-      "0.5 button canvasCompact/CabinUp press\n"
-      "2.0 button canvasCompact/CabinUp release\n"
-      "2.1 button canvasCompact/Hook click\n"
-      "2.5 joystick vincana 1 0\n"
-      "3.5 joystick vincana 0 0\n"
-      "3.6 button canvasCompact/SelectFL click\n"
-      "3.7 button canvasCompact/OutriggersOut press\n"
-      "4.7 button canvasCompact/OutriggersOut release\n"
-      "5.0 key tap Escape\n"
-      "5.5 button PauseMenu/Panel/ToMenu click\n");
+  SceneRun run("insaat",
+               "0.1 button MenuCanvas/CraneCompact click\n"
+               "0.2 button canvasCompact/Power click\n"
+               "0.5 button canvasCompact/CabinUp press\n"
+               "2.0 button canvasCompact/CabinUp release\n"
+               "2.1 button canvasCompact/Hook click\n"
+               "2.5 joystick vincana 1 0\n"
+               "3.5 joystick vincana 0 0\n"
+               "3.6 button canvasCompact/SelectFL click\n"
+               "3.7 button canvasCompact/OutriggersOut press\n"
+               "4.7 button canvasCompact/OutriggersOut release\n"
+               "5.0 key tap Escape\n"
+               "5.5 button PauseMenu/Panel/ToMenu click\n");
   auto& crane = run.get<OrvCompactCrane>(kCrane);
   auto& support = run.get<OrvCompactSupport>(kSupport);
   run.until(2.4);
@@ -126,10 +112,10 @@ TEST(InsaatDemo, the_on_screen_controls_work_the_crane_and_escape_leads_back_to_
 }
 
 TEST(InsaatDemo, each_crane_button_held_by_a_finger_moves_its_part_for_as_long_as_it_is_held) {
-  SiteRun run(
-      "0.1 button MenuCanvas/CraneCompact click\n"
-      "0.2 button canvasCompact/Power click\n"
-      "0.4 button canvasCompact/Hook click\n");
+  SceneRun run("insaat",
+               "0.1 button MenuCanvas/CraneCompact click\n"
+               "0.2 button canvasCompact/Power click\n"
+               "0.4 button canvasCompact/Hook click\n");
   run.until(1.0);
   Engine& e = run.engine();
   auto& crane = run.get<OrvCompactCrane>(kCrane);

@@ -10,15 +10,6 @@
 namespace gw::test {
 namespace {
 
-class SiteRun : public TimelineRun {
- public:
-  SiteRun(const char* scene, const std::string& timeline) : TimelineRun(memory_store()) {
-    start(scene, timeline, "test timeline");
-  }
-  void until(double seconds) { step_until(seconds, 1.0 / 60); }
-  Node& node(const char* path) { return *engine_->find_path(path); }
-};
-
 // The site's fences stand at x = -16 and 16 and z = -8 and 32.
 constexpr float kWest = -16, kEast = 16, kSouth = -8, kNorth = 32;
 
@@ -34,9 +25,9 @@ TEST(SiteEdges, the_truck_driven_at_each_fence_or_the_building_stays_on_the_site
           Case{"south fence", Vec3(-7.5f, 0.15f, 4), 180},
           Case{"north fence", Vec3(8, 0.15f, 20), 0}, Case{"building", Vec3(-6, 0.15f, 8), 0}}) {
       SCOPED_TRACE(std::string(scene) + ": " + c.what);
-      SiteRun run(scene,
-                  "0.5 button MenuCanvas/Truck click\n"
-                  "1.0 axis Vertical 1\n");
+      SceneRun run(scene,
+                   "0.5 button MenuCanvas/Truck click\n"
+                   "1.0 axis Vertical 1\n");
       Node& truck = run.node("Truck");
       truck.set_position(c.from);
       truck.set_rotation(euler(Vec3(0, c.heading, 0)));

@@ -17,14 +17,12 @@ namespace {
 
 using S = SiteGuide;
 
-class GuideRun : public TimelineRun {
+class GuideRun : public SceneRun {
  public:
   GuideRun(const char* scene, const std::string& timeline, bool won_before = false)
-      : TimelineRun(memory_store()) {
-    if (won_before) engine_->store().set(scene == std::string("insaat") ? "Guide0" : "Guide1", 3);
-    start(scene, timeline, "test timeline");
-  }
-  void until(double seconds) { step_until(seconds, 1.0 / 60); }
+      : SceneRun(scene, timeline, [scene, won_before](SaveStore& store) {
+          if (won_before) store.set(scene == std::string("insaat") ? "Guide0" : "Guide1", 3);
+        }) {}
   SiteGuide& guide() { return node_component<SiteGuide>(*engine_, "Guide"); }
   Node& panel() { return *engine_->find_path("Guide/Panel"); }
   UiImage& mark() { return node_component<UiImage>(*engine_, "Guide/Mark"); }

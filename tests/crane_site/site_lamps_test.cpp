@@ -11,12 +11,9 @@
 namespace gw::test {
 namespace {
 
-class SiteRun : public TimelineRun {
+class SiteRun : public SceneRun {
  public:
-  SiteRun(const char* scene, const std::string& timeline) : TimelineRun(memory_store()) {
-    start(scene, timeline, "test timeline");
-  }
-  void until(double seconds) { step_until(seconds, 1.0 / 60); }
+  using SceneRun::SceneRun;
   UiImage& image(const char* path) { return node_component<UiImage>(*engine_, path); }
   // The brightest of the TRAILER images shown now (0 for none): a lit lamp is above 0.9.
   float trailer_lamp() {

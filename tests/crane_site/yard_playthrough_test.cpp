@@ -16,29 +16,13 @@
 namespace gw::test {
 namespace {
 
-// The yard with a timeline, stepped at 60 frames per second as the headless run does.
-class YardRun : public TimelineRun {
+// The yard with a timeline.
+class YardRun : public SceneRun {
  public:
   explicit YardRun(const std::string& timeline, const std::string& origin = "test timeline")
-      : TimelineRun(memory_store()) {
-    start("yard", timeline, origin);
-  }
-  static std::string file(const std::string& name) { return timeline_text(name); }
-  void frame() {
-    engine_->frame(1.0f / 60);
-    ASSERT_EQ(player_->failed(), "");
-  }
-  void until(double seconds) {
-    while (engine_->time().time < seconds - 1e-6) frame();
-  }
-  double now() const { return engine_->time().time; }
-  template <class T>
-  T& get(const char* path) {
-    return component_at<T>(*engine_, path);
-  }
-  Node& node(const char* path) { return *engine_->find_path(path); }
+      : SceneRun("yard", timeline, {}, origin) {}
+  double now() { return engine_->time().time; }
   bool lit(const char* path) { return get<LightSource>(path).enabled(); }
-  nlohmann::json dump(const char* path) { return dump_path(*engine_, path); }
 };
 
 float speed(RigidBody& b) {
@@ -69,7 +53,7 @@ TEST(YardTruck, back_input_from_a_forward_roll_lights_the_brake_lamps_stops_and_
   EXPECT_FALSE(run.lit("Truck/Lamps/ReverseL#LightSource"));
   float slowest = 100;
   while (run.now() < 7.0) {
-    run.frame();
+    run.frames(1);
     slowest = std::min(slowest, std::abs(body.velocity().z));
   }
   EXPECT_LT(slowest, 0.2f);  // it came to a stop on the way
@@ -101,13 +85,13 @@ TEST(YardTruck, the_handbrake_holds_it) {
 }
 
 TEST(YardTruck, the_demo_never_exceeds_the_top_speed_after_a_frame_step) {
-  YardRun run(YardRun::file("truck-demo.txt"), "truck-demo.txt");
+  YardRun run(timeline_text("truck-demo.txt"), "truck-demo.txt");
   auto& truck = run.get<OrvTruckController>("Truck#OrvTruckController");
   RigidBody& body = run.get<RigidBody>("Truck#RigidBody");
   truck.maxMotor = 6;  // low enough for the sport key to reach it
   float fastest = 0;
   while (run.now() < 24) {
-    run.frame();
+    run.frames(1);
     fastest = std::max(fastest, speed(body));
   }
   EXPECT_LE(fastest, 6.0f + 1e-4f);
@@ -116,7 +100,7 @@ TEST(YardTruck, the_demo_never_exceeds_the_top_speed_after_a_frame_step) {
 }
 
 TEST(YardCarrier, the_third_axle_steers_opposite_to_the_first_two) {
-  YardRun run(YardRun::file("carrier-demo.txt"), "carrier-demo.txt");
+  YardRun run(timeline_text("carrier-demo.txt"), "carrier-demo.txt");
   run.until(9.0);  // forward and full right
   auto& car = run.get<OrvCompactCar>("Carrier#OrvCompactCar");
   ASSERT_EQ(car.m_Horizontal, 1);
@@ -186,7 +170,7 @@ TEST(YardRuns, the_same_timeline_twice_gives_the_same_dump) {
   for (const char* demo : {"truck-demo.txt", "carrier-demo.txt"}) {
     std::string dumps[2];
     for (std::string& out : dumps) {
-      YardRun run(YardRun::file(demo), demo);
+      YardRun run(timeline_text(demo), demo);
       run.until(20.0);
       nlohmann::json j;
       for (const char* p : paths) j[p] = run.dump(p);

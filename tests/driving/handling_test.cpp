@@ -47,16 +47,6 @@ struct Trace {
   float start_kmh = 0;  // speed when the move began
 };
 
-class HandlingRun : public TimelineRun {
- public:
-  explicit HandlingRun(int control_type) : TimelineRun(memory_store()) {
-    engine_->store().set("ControlType", control_type);
-    engine_->store().set("ControlsSeen surus", 1);
-    start("surus", "", "handling");
-  }
-  Engine& e() { return *engine_; }
-};
-
 float heading_of(const Node& n) {
   const Vec3 f = n.forward();
   return std::atan2(f.x, f.z) * kDeg;
@@ -70,8 +60,11 @@ float unwrap(float a) {
 
 Trace drive(Move move, float kmh) {
   const int type = move == Move::WheelQuarterTurn ? 0 : 1;
-  HandlingRun run(type);
-  Engine& e = run.e();
+  SceneRun run("surus", "", [type](SaveStore& store) {
+    store.set("ControlType", type);
+    store.set("ControlsSeen surus", 1);
+  });
+  Engine& e = run.engine();
   for (int i = 0; i < 3; ++i) e.frame(kDt);
   auto& truck = component_at<DriveController>(e, "Truck#DriveController");
   auto& in = component_at<InputSystem>(e, "Truck#InputSystem");

@@ -21,29 +21,16 @@
 namespace gw::test {
 namespace {
 
-class SurusRun : public TimelineRun {
+class SurusRun : public SceneRun {
  public:
-  explicit SurusRun(const std::string& timeline = "", void (*prepare)(SaveStore&) = nullptr)
-      : TimelineRun(memory_store()) {
-    if (prepare) prepare(engine_->store());
-    start("surus", timeline, "test timeline");
-  }
-  static std::string file(const std::string& name) { return timeline_text(name); }
-  void frame() {
-    engine_->frame(1.0 / 60);
-    ASSERT_EQ(player_->failed(), "");
-  }
-  template <class T>
-  T& get(const char* path) {
-    return component_at<T>(*engine_, path);
-  }
-  Node& node(const char* path) { return *engine_->find_path(path); }
+  explicit SurusRun(const std::string& timeline = "", const StoreSetup& setup = {})
+      : SceneRun("surus", timeline, setup) {}
   int stored(const char* key) { return engine_->store().get(key); }
 };
 
 // Plays a level-1 timeline to its end, checking the course along the way.
 void play_level_1(const std::string& timeline_file) {
-  SurusRun run(SurusRun::file(timeline_file));
+  SurusRun run(timeline_text(timeline_file));
   auto& course = run.get<CheckpointManager>("Levels/Level1#CheckpointManager");
   auto& guide = run.get<GuideLight>("Truck#GuideLight");
   auto& drive = run.get<DriveController>("Truck#DriveController");
@@ -52,7 +39,7 @@ void play_level_1(const std::string& timeline_file) {
   int fast_frames = 0, top_gear = 0;
   int writes_seen = 0;
   for (int i = 0; i < 60 * 12; ++i) {
-    run.frame();
+    run.frames(1);
     const int now = course.currentCheckpoint;
     EXPECT_LE(now - last, 1) << "frame " << i;
     if (now > last && !course.finished()) {
@@ -86,14 +73,14 @@ TEST(Surus, level_1_by_the_on_screen_wheel_and_buttons_finishes_too) {
   play_level_1("surus-wheel-and-buttons.txt");
   // The wheel turned both ways under the finger (40 degrees at most), sprang back once let go,
   // and the camera button stepped the cameras.
-  SurusRun run(SurusRun::file("surus-wheel-and-buttons.txt"));
+  SurusRun run(timeline_text("surus-wheel-and-buttons.txt"));
   auto& wheel =
       run.get<SteeringWheelControl>("Canvas/Controls/WheelGroup/Wheel#SteeringWheelControl");
   auto& drive = run.get<DriveController>("Truck#DriveController");
   auto& horn = run.get<SoundSource>("Truck/Sounds/Horn#SoundSource");
   float most = 0, least = 0, most_steer = 0;
   for (int i = 0; i < 60 * 13; ++i) {
-    run.frame();
+    run.frames(1);
     most = std::max(most, wheel.wheelAngle());
     least = std::min(least, wheel.wheelAngle());
     most_steer = std::max(most_steer, drive.steerInput);
@@ -114,7 +101,7 @@ TEST(Surus, level_1_asks_for_steering_and_the_keys_work_from_the_first_press) {
   SurusRun run("0.5 key down W\n");
   auto& course = run.get<CheckpointManager>("Levels/Level1#CheckpointManager");
   auto& input = run.get<InputSystem>("Truck#InputSystem");
-  for (int i = 0; i < 60 * 20; ++i) run.frame();
+  run.frames(60 * 20);
   EXPECT_EQ(input.controllType, InputType::Keyboard);  // no toggle needed
   EXPECT_GT(run.node("Truck").position().z, 125);      // driven past the finish line
   EXPECT_EQ(course.currentCheckpoint, 1);
@@ -126,16 +113,16 @@ TEST(Surus, level_1_asks_for_steering_and_the_keys_work_from_the_first_press) {
 
 TEST(Surus, the_help_text_stays_until_the_truck_moves_and_never_covers_the_pause_panel) {
   SurusRun run;
-  for (int i = 0; i < 60; ++i) run.frame();
+  run.frames(60);
   EXPECT_TRUE(run.node("Canvas/Helper").active_self());
   run.get<LevelManager>("Manager#LevelManager").TogglePause();
-  run.frame();
+  run.frames(1);
   EXPECT_TRUE(run.node("Canvas/PausePanel").active_self());
   EXPECT_FALSE(run.node("Canvas/Helper").active_self());
   // Nor the finish or fail panel, even of a truck that never moved.
   for (bool win : {true, false}) {
     SurusRun again;
-    for (int i = 0; i < 30; ++i) again.frame();
+    again.frames(30);
     ASSERT_TRUE(again.node("Canvas/Helper").active_self());
     auto& manager = again.get<LevelManager>("Manager#LevelManager");
     if (win) {
@@ -143,7 +130,7 @@ TEST(Surus, the_help_text_stays_until_the_truck_moves_and_never_covers_the_pause
     } else {
       manager.Fail();
     }
-    again.frame();
+    again.frames(1);
     EXPECT_TRUE(again.node(win ? "Canvas/FinishPanel" : "Canvas/FailPanel").active_self());
     EXPECT_FALSE(again.node("Canvas/Helper").active_self()) << win;
   }
@@ -151,7 +138,7 @@ TEST(Surus, the_help_text_stays_until_the_truck_moves_and_never_covers_the_pause
 
 TEST(Surus, the_trailer_bay_holds_its_camera_while_the_truck_is_inside) {
   SurusRun run;
-  for (int i = 0; i < 30; ++i) run.frame();
+  run.frames(30);
   auto& cameras = run.get<CameraSwitcher>("Truck#CameraSwitcher");
   Node& truck = run.node("Truck");
   // An interpolated body's node is set from the body in frames without a physics step, which
@@ -159,7 +146,7 @@ TEST(Surus, the_trailer_bay_holds_its_camera_while_the_truck_is_inside) {
   run.get<RigidBody>("Truck#RigidBody").interpolate = false;
   EXPECT_FALSE(run.node("TrailerPark/ParkingMarks").active_self());
   truck.set_position(Vec3(-22, 0.2f, 5));
-  for (int i = 0; i < 5; ++i) run.frame();
+  run.frames(5);
 
   EXPECT_EQ(cameras.activeCamera, 5);
   EXPECT_TRUE(run.node("Cameras/TrailerCam").active_self());
@@ -167,7 +154,7 @@ TEST(Surus, the_trailer_bay_holds_its_camera_while_the_truck_is_inside) {
   EXPECT_TRUE(run.node("TrailerPark/ParkingMarks").active_self());
   EXPECT_EQ(run.engine().find_path("TrailerPark/HelpArrow"), nullptr);
   truck.set_position(Vec3(0, 0.2f, -5));
-  for (int i = 0; i < 5; ++i) run.frame();
+  run.frames(5);
   EXPECT_EQ(cameras.activeCamera, 0);
   EXPECT_TRUE(run.node("Cameras/Chase").active_self());
   EXPECT_TRUE(cameras.canChangeCamera);
@@ -180,7 +167,7 @@ TEST(Surus, stored_upgrades_change_engine_power_top_speed_and_brakes) {
     s.set("Speed1", 3);
     s.set("Brake1", 1);
   });
-  run.frame();
+  run.frames(1);
   auto& drive = run.get<DriveController>("Truck#DriveController");
   EXPECT_EQ(drive.enginePower, 2000);
   EXPECT_EQ(drive.maxSpeed, 96);
@@ -190,14 +177,14 @@ TEST(Surus, stored_upgrades_change_engine_power_top_speed_and_brakes) {
 TEST(Surus, the_stored_level_is_played_and_escape_leads_back_to_giris) {
   SurusRun run("0.5 key tap Escape\n1.0 button Canvas/PausePanel/Menu click\n",
                [](SaveStore& s) { s.set("TruckLevelID", 2); });
-  run.frame();
+  run.frames(1);
   EXPECT_FALSE(run.node("Levels/Level1").active_self());
   EXPECT_TRUE(run.node("Levels/Level3").active_self());
   EXPECT_EQ(run.get<UiText>("Canvas/Controls/Level#UiText").text, "Level 3 of 3");
-  for (int i = 0; i < 40; ++i) run.frame();
+  run.frames(40);
   EXPECT_TRUE(run.node("Canvas/PausePanel").active_self());
   EXPECT_EQ(run.engine().time().time_scale, 0);
-  for (int i = 0; i < 40; ++i) run.frame();
+  run.frames(40);
   EXPECT_EQ(run.engine().active_scene_name(), "giris");
   EXPECT_EQ(run.engine().time().time_scale, 1);
 }
@@ -205,8 +192,8 @@ TEST(Surus, the_stored_level_is_played_and_escape_leads_back_to_giris) {
 TEST(Surus, the_same_timeline_twice_gives_the_same_state) {
   std::string dumps[2];
   for (std::string& d : dumps) {
-    SurusRun run(SurusRun::file("surus-wheel-and-buttons.txt"));
-    for (int i = 0; i < 60 * 6; ++i) run.frame();
+    SurusRun run(timeline_text("surus-wheel-and-buttons.txt"));
+    run.frames(60 * 6);
     d = dump_path(run.engine(), "Truck").dump() +
         dump_path(run.engine(), "#DriveController").dump();
   }
@@ -217,9 +204,9 @@ TEST(Surus, a_driving_frame_allocates_nothing) {
   SurusRun run(
       "0.1 set Truck#InputSystem.controllType Keyboard\n0.2 key down W\n0.2 key down D\n"
       "0.2 key down H\n");
-  for (int i = 0; i < 240; ++i) run.frame();
+  run.frames(240);
   const bench::AllocationCount before = bench::allocations();
-  for (int i = 0; i < 120; ++i) run.frame();
+  run.frames(120);
   EXPECT_EQ(bench::allocations() - before, 0u);
 }
 

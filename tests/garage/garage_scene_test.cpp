@@ -30,7 +30,7 @@ class GarageRun : public TimelineRun {
     start("Garage", timeline, "test timeline");
   }
   ~GarageRun() { engine_->store().flush(); }
-  void until(double seconds) { step_until(seconds, 1.0 / 60); }
+  void until(double seconds) { step_until(seconds, SceneRun::kFrame); }
   template <class T>
   T& get(const char* path) {
     return node_component<T>(*engine_, path);

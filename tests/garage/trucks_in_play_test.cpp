@@ -14,24 +14,6 @@
 namespace gw::test {
 namespace {
 
-class SceneRun : public TimelineRun {
- public:
-  SceneRun(const char* scene, void (*prepare)(SaveStore&)) : TimelineRun(memory_store()) {
-    prepare(engine_->store());
-    start(scene, "", "test");
-    engine_->frame(1.0 / 60);
-  }
-  bool active(const std::string& path) {
-    Node* n = engine_->find_path(path);
-    if (!n) throw std::runtime_error("no node at " + path);
-    return n->active_in_hierarchy();
-  }
-  template <class T>
-  T& at(const char* path) {
-    return component_at<T>(*engine_, path);
-  }
-};
-
 // The colours of the garage's palette, as every truck's paint has them.
 const Color kRed{0.78f, 0.12f, 0.1f, 1};
 const Color kGreen{0.15f, 0.55f, 0.22f, 1};
@@ -45,26 +27,28 @@ TEST(TrucksInPlay, every_play_scenes_truck_wears_the_stored_items_and_paint) {
            {"surus", 0}, {"yard", 0}, {"insaat", 0}, {"insaat 1", 1}, {"effects", 0}}) {
     SCOPED_TRACE(c.scene);
     // Vehicle 0 (the one chosen) and vehicle 1 differ, so a truck reading the wrong car shows it.
-    SceneRun run(c.scene, [](SaveStore& s) {
+    SceneRun run(c.scene, "", [](SaveStore& s) {
       s.set("TruckID", 0);
       s.set("0ExhaustID", 1), s.set("0GuardID", 2), s.set("0HornID", 3), s.set("TruckColor0", 1);
       s.set("1ExhaustID", 2), s.set("1GuardID", 1), s.set("1HornID", 0), s.set("TruckColor1", 3);
       s.set("ControlsSeen yard", 1), s.set("ControlsSeen insaat", 1);
       s.set("ControlsSeen insaat 1", 1), s.set("ControlsSeen surus", 1);
     });
+    run.frames(1);
     const int exhaust = c.car == 0 ? 1 : 2, guard = c.car == 0 ? 2 : 1, horn = c.car == 0 ? 3 : 0;
     const char* exhausts[] = {"Standard", "TallStack", "TwinStacks", "BigChrome"};
     const char* guards[] = {"Bumper", "BullBar", "HeavyGuard", "GrilleGuard"};
     const char* horns[] = {"Standard", "AirHorn", "TwinAirHorns", "TrainHorns"};
+    auto shown = [&run](const std::string& path) { return run.node(path).active_in_hierarchy(); };
     for (int i = 0; i < 4; ++i) {
-      EXPECT_EQ(run.active(std::string("Truck/Exhausts/") + exhausts[i]), i == exhaust) << i;
-      EXPECT_EQ(run.active(std::string("Truck/Guards/") + guards[i]), i == guard) << i;
-      EXPECT_EQ(run.active(std::string("Truck/Horns/") + horns[i]), i == horn) << i;
+      EXPECT_EQ(shown(std::string("Truck/Exhausts/") + exhausts[i]), i == exhaust) << i;
+      EXPECT_EQ(shown(std::string("Truck/Guards/") + guards[i]), i == guard) << i;
+      EXPECT_EQ(shown(std::string("Truck/Horns/") + horns[i]), i == horn) << i;
     }
-    const VehiclePaint& paint = run.at<VehiclePaint>("Truck#VehiclePaint");
+    const VehiclePaint& paint = run.get<VehiclePaint>("Truck#VehiclePaint");
     EXPECT_EQ(paint.main_color(0), c.car == 0 ? kRed : kGreen);  // the cab
     EXPECT_EQ(paint.main_color(2), c.car == 0 ? kRed : kGreen);  // the bed's sides
-    EXPECT_EQ(run.at<T_Exhaust>("Truck#T_Exhaust").car_id(), c.car);
+    EXPECT_EQ(run.get<T_Exhaust>("Truck#T_Exhaust").car_id(), c.car);
   }
 }
 

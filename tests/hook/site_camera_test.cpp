@@ -18,15 +18,9 @@
 namespace gw::test {
 namespace {
 
-class SiteCameraRun : public TimelineRun {
+class SiteCameraRun : public SceneRun {
  public:
-  SiteCameraRun() : TimelineRun(memory_store()) {
-    start("insaat", timeline_text("site-level-1.txt"), "site-level-1.txt");
-  }
-  template <class T>
-  T& get(const char* path) {
-    return component_at<T>(*engine_, path);
-  }
+  SiteCameraRun() : SceneRun("insaat", timeline_text("site-level-1.txt"), {}, "site-level-1.txt") {}
   std::string failure() const { return player_->failed(); }
 };
 
@@ -112,17 +106,8 @@ TEST(SiteCamera, a_random_walk_of_drags_and_wheel_turns_keeps_it_above_ground_an
 }
 
 // A site with no timeline: the crane taken from code.
-class TakenCrane : public TimelineRun {
- public:
-  TakenCrane() : TimelineRun(memory_store()) { start("insaat", "", "no timeline"); }
-  template <class T>
-  T& get(const char* path) {
-    return component_at<T>(*engine_, path);
-  }
-};
-
 TEST(SiteCamera, once_the_crane_is_taken_the_zone_and_the_free_load_nearest_stay_in_view) {
-  TakenCrane run;
+  SceneRun run("insaat");
   Engine& e = run.engine();
   const Camera& cam = run.get<Camera>("Main Camera#Camera");
   Node& zone = *e.find_path("Levels/Level1/Zone");

@@ -17,18 +17,9 @@
 namespace gw::test {
 namespace {
 
-class SiteRun : public TimelineRun {
+class SiteRun : public SceneRun {
  public:
-  SiteRun() : TimelineRun(memory_store()) {
-    start("insaat", timeline_text("hook-demo.txt"), "hook-demo.txt");
-  }
-  void until(double seconds) { step_until(seconds, 1.0f / 60); }
-  template <class T>
-  T& get(const char* path) {
-    return component_at<T>(*engine_, path);
-  }
-  Node& node(const char* path) { return *engine_->find_path(path); }
-  nlohmann::json dump(const char* path) { return dump_path(*engine_, path); }
+  SiteRun() : SceneRun("insaat", timeline_text("hook-demo.txt"), {}, "hook-demo.txt") {}
   OrvCompactHook& hook() { return get<OrvCompactHook>("Carrier/Hook#OrvCompactHook"); }
   bool canvas(const char* path) { return get<UiCanvas>(path).enabled(); }
 };

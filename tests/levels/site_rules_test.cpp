@@ -23,26 +23,14 @@
 namespace gw::test {
 namespace {
 
-class Site : public TimelineRun {
+class Site : public SceneRun {
  public:
   // `scene` entered with level `level` (0-based) shown, and no timeline.
-  Site(const char* scene, int level) : TimelineRun(memory_store()) {
-    engine_->store().set("TruckLevelID", level);
-    engine_->store().set("TruckLevelNum", level);
-    start(scene, "", "no timeline");
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->frame(1.0 / 60);
-  }
-  Node& node(const std::string& path) {
-    Node* n = engine_->find_path(path);
-    if (!n) throw std::runtime_error("nothing at " + path);
-    return *n;
-  }
-  template <class T>
-  T& get(const char* path) {
-    return component_at<T>(*engine_, path);
-  }
+  Site(const char* scene, int level)
+      : SceneRun(scene, "", [level](SaveStore& store) {
+          store.set("TruckLevelID", level);
+          store.set("TruckLevelNum", level);
+        }) {}
 };
 
 // The first load of a level: a node tagged "Cargo" or "kargo2" directly under it.
@@ -187,18 +175,10 @@ TEST(SiteRules, while_the_site_menu_is_open_the_truck_and_the_carrier_take_no_ke
 }
 
 // Level 1 played to the crate hanging from the hook.
-class CarriedCrate : public TimelineRun {
+class CarriedCrate : public SceneRun {
  public:
-  CarriedCrate() : TimelineRun(memory_store()) {
-    start("insaat", timeline_text("site-level-1.txt"), "site-level-1.txt");
-    step_until(15.6, 1.0 / 60);
-  }
-  template <class T>
-  T& get(const char* path) {
-    return component_at<T>(*engine_, path);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->frame(1.0 / 60);
+  CarriedCrate() : SceneRun("insaat", timeline_text("site-level-1.txt"), {}, "site-level-1.txt") {
+    until(15.6);
   }
 };
 

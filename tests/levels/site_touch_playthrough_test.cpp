@@ -19,19 +19,11 @@
 namespace gw::test {
 namespace {
 
-constexpr double kDt = 1.0 / 60;
 constexpr int kFinger = 3;
 
-class Phone : public TimelineRun {
+class Phone : public SceneRun {
  public:
-  explicit Phone(const char* scene) : TimelineRun(memory_store()) { start(scene, "", "touch"); }
-  template <class T>
-  T& get(const char* path) {
-    return component_at<T>(*engine_, path);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->frame(kDt);
-  }
+  explicit Phone(const char* scene) : SceneRun(scene) {}
   // Where a finger goes on the button at `path` (the middle of its rectangle on screen).
   Vec2 at(const std::string& path) {
     const std::string name = path + "#UiButton";
@@ -52,8 +44,8 @@ class Phone : public TimelineRun {
     const Vec2 p = at(path);
     engine_->input().touch(kFinger, TouchPhase::Began, p);
     bool reached = false;
-    for (int i = 0; i < static_cast<int>(seconds / kDt) && !reached; ++i) {
-      engine_->frame(kDt);
+    for (int i = 0; i < static_cast<int>(seconds / kFrame) && !reached; ++i) {
+      engine_->frame(kFrame);
       reached = done && done();
     }
     engine_->input().touch(kFinger, TouchPhase::Ended, p);

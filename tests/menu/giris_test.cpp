@@ -35,13 +35,7 @@ class MenuRun : public TimelineRun {
     start("giris", timeline, "test timeline");
   }
   ~MenuRun() { engine_->store().flush(); }
-  void until(double seconds) {
-    // Unscaled: a scene that pauses (time scale 0) must not stop the run.
-    while (engine_->time().unscaled_time < seconds - 1e-6) {
-      engine_->frame(1.0 / 60);
-      ASSERT_EQ(player_->failed(), "");
-    }
-  }
+  void until(double seconds) { step_until(seconds, SceneRun::kFrame); }
   template <class T>
   T& get(const char* path) {
     return node_component<T>(*engine_, path);

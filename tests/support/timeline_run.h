@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 #include "app/game_setup.h"
 #include "engine/input/timeline.h"
 #include "engine/serial/scene_file.h"
+#include "engine/store/save_store.h"
 
 namespace gw::test {
 
@@ -84,6 +86,49 @@ class TimelineRun {
 
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<TimelinePlayer> player_;
+};
+
+// The common play-through: `scene` on a store in memory with `timeline` playing into it, stepped
+// at 60 frames a second as the headless run does. `setup`, when given, writes the store before
+// the scene loads, for a scene that reads it at its start.
+class SceneRun : public TimelineRun {
+ public:
+  static constexpr double kFrame = 1.0 / 60;
+  using StoreSetup = std::function<void(SaveStore&)>;
+
+  explicit SceneRun(std::string_view scene, const std::string& timeline = "",
+                    const StoreSetup& setup = {}, const std::string& origin = "test timeline")
+      : TimelineRun(memory_store()) {
+    if (setup) setup(engine_->store());
+    start(scene, timeline, origin);
+  }
+
+  // Plays on until the timeline's clock reaches `seconds`.
+  void until(double seconds) { step_until(seconds, kFrame); }
+
+  // Plays `n` frames, stopping at the first timeline failure.
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      engine_->frame(kFrame);
+      ASSERT_EQ(player_->failed(), "");
+    }
+  }
+
+  // The node at `path`, or an exception naming the path.
+  Node& node(std::string_view path) {
+    Node* n = engine_->find_path(path);
+    if (!n) throw std::runtime_error("nothing at " + std::string(path));
+    return *n;
+  }
+
+  // The component at `path` ("Node/Child#Type").
+  template <class T>
+  T& get(const char* path) {
+    return component_at<T>(*engine_, path);
+  }
+
+  // The saved state of the node or component at `path`, to compare two runs by.
+  nlohmann::json dump(const char* path) { return dump_path(*engine_, path); }
 };
 
 }  // namespace gw::test
