@@ -19,10 +19,6 @@
 namespace gw::test {
 namespace {
 
-std::string file(const std::string& name) {
-  return timeline_text(name);
-}
-
 class GarageRun : public TimelineRun {
  public:
   GarageRun(const std::filesystem::path& dir, const std::string& timeline)
@@ -46,7 +42,7 @@ class GarageRun : public TimelineRun {
 TEST(GarageScene, DemoThenASecondVisit) {
   testing::ScratchDir dir;
   {
-    GarageRun run(dir.path(), file("garage-demo.txt"));
+    GarageRun run(dir.path(), timeline_text("garage-demo.txt"));
     run.until(0.4);
     // Fresh store: item 0 fitted, the others locked; the first colour.
     EXPECT_TRUE(run.active("Truck/Exhausts/Standard"));

@@ -17,10 +17,6 @@
 namespace gw::test {
 namespace {
 
-std::string file(const std::string& name) {
-  return timeline_text(name);
-}
-
 // "giris" on a store in `dir`, with a timeline; the crane sites are built by another part of the
 // game, so here they are empty scenes of their names.
 class MenuRun : public TimelineRun {
@@ -50,7 +46,7 @@ class MenuRun : public TimelineRun {
 TEST(Giris, DemoOnAFreshStoreThenASecondRun) {
   testing::ScratchDir dir;
   {
-    MenuRun run(dir.path(), file("menu-demo.txt"));
+    MenuRun run(dir.path(), timeline_text("menu-demo.txt"));
     run.until(0.1);
     EXPECT_EQ(run.get<UiText>("Canvas/MoneyLabel").text, "1,400 $");
     EXPECT_TRUE(run.get<SoundSource>("Music").playing());
