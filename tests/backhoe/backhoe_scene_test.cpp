@@ -8,6 +8,7 @@
 #include "game/machines/front_arrow.h"
 #include "game/machines/rear_arron.h"
 #include "tests/backhoe/backhoe_rig.h"
+#include "tests/support/timeline_run.h"
 
 namespace gw::test {
 namespace {
@@ -15,34 +16,21 @@ namespace {
 class BackhoeDemo : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameOptions options;
-    options.memory_store = true;
-    engine = make_game_engine(options);
-    Timeline t = Timeline::load((asset_dir() / "timelines" / "backhoe-demo.txt").string());
-    t.check_names();
-    player = std::make_unique<TimelinePlayer>(std::move(t));
-    engine->load_scene_now("backhoe");
-    player->install(*engine);
-    rear = dynamic_cast<RearArron*>(find_component_path(*engine, "Backhoe#RearArron"));
-    front = dynamic_cast<FrontArrow*>(find_component_path(*engine, "Backhoe/Loader#FrontArrow"));
+    rear = dynamic_cast<RearArron*>(find_component_path(run.engine(), "Backhoe#RearArron"));
+    front =
+        dynamic_cast<FrontArrow*>(find_component_path(run.engine(), "Backhoe/Loader#FrontArrow"));
     ASSERT_NE(rear, nullptr);
     ASSERT_NE(front, nullptr);
   }
-  // Runs 60 frames a second up to `seconds` of game time. An event due at T is applied at the start
-  // of the frame that reaches T, so a check of the state before it stops a little short.
-  void run_to(double seconds) {
-    while (engine->time().time + 1e-6 < seconds) {
-      engine->frame(1.0f / 60);
-      ASSERT_EQ(player->failed(), "");
-    }
-  }
-  Vec3 local(const char* path) { return engine->find_path(path)->local_position(); }
+  // An event due at T is applied at the start of the frame that reaches T, so a check of the
+  // state before it stops a little short.
+  void run_to(double seconds) { run.until(seconds); }
+  Vec3 local(const char* path) { return run.node(path).local_position(); }
   float angle(int section) {
     return state(*rear, "myRotation_Arrow" + std::to_string(section)).at(section == 1 ? 1 : 0);
   }
 
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<TimelinePlayer> player;
+  SceneRun run{"backhoe", timeline_text("backhoe-demo.txt"), {}, "backhoe-demo.txt"};
   RearArron* rear = nullptr;
   FrontArrow* front = nullptr;
 };
@@ -80,10 +68,10 @@ TEST_F(BackhoeDemo, EveryMotionEndsOnItsEndBoundOrShortOfARefusedStep) {
   EXPECT_EQ(local("Backhoe/FrontLegL"), Vec3(-1.25f, 0.48f, 2.0f));
   EXPECT_EQ(local("Backhoe/AccessLift"), Vec3(1.25f, 0.25f, 0.45f));
   // The left door eased open.
-  const Component* cab = find_component_path(*engine, "Backhoe/Cab#Cabin");
+  const Component* cab = find_component_path(run.engine(), "Backhoe/Cab#Cabin");
   ASSERT_NE(cab, nullptr);
   EXPECT_EQ(state(*cab, "a"), false);
-  EXPECT_NEAR(engine->find_path("Backhoe/Cab/DoorLeft")->local_euler_angles().y, 75, 0.01f);
+  EXPECT_NEAR(run.engine().find_path("Backhoe/Cab/DoorLeft")->local_euler_angles().y, 75, 0.01f);
 }
 
 }  // namespace
