@@ -350,15 +350,23 @@ json parse_json(const std::string& text, const std::string& origin) {
 // The parsed form of the scene texts read lately: a scene entered again with the same text (a
 // level restarted, the next level of the same site) is not parsed again. Only a text that parsed
 // is kept; the parsed form is only read.
+struct ParsedText {
+  std::string text;
+  std::string where;
+  std::shared_ptr<const json> doc;
+};
+struct ParsedTexts {
+  std::mutex mutex;
+  std::vector<ParsedText> recent;  // the latest last
+};
+ParsedTexts& parsed_texts() {
+  static ParsedTexts kept;
+  return kept;
+}
+
 std::shared_ptr<const json> parse_scene_text(const std::string& text, const std::string& where) {
-  struct Entry {
-    std::string text;
-    std::string where;
-    std::shared_ptr<const json> doc;
-  };
   static constexpr std::size_t kKept = 4;
-  static std::mutex mutex;
-  static std::vector<Entry> recent;  // the latest last
+  auto& [mutex, recent] = parsed_texts();
   {
     std::lock_guard<std::mutex> lock(mutex);
     for (auto it = recent.begin(); it != recent.end(); ++it)
@@ -371,11 +379,17 @@ std::shared_ptr<const json> parse_scene_text(const std::string& text, const std:
   auto doc = std::make_shared<const json>(parse_json(text, where));
   std::lock_guard<std::mutex> lock(mutex);
   if (recent.size() >= kKept) recent.erase(recent.begin());
-  recent.push_back(Entry{text, where, doc});
+  recent.push_back(ParsedText{text, where, doc});
   return doc;
 }
 
 }  // namespace
+
+void forget_parsed_scene_texts() {
+  auto& [mutex, recent] = parsed_texts();
+  std::lock_guard<std::mutex> lock(mutex);
+  recent.clear();
+}
 
 std::unique_ptr<Scene> load_scene_json(Engine& engine, std::string_view scene_name,
                                        const std::string& text, const std::string& origin) {
