@@ -4,7 +4,6 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <sstream>
 
 #include "engine/core/files.h"
@@ -12,6 +11,7 @@
 
 #include "engine/scene/scene.h"
 #include "engine/serial/field_ranges.h"
+#include "engine/serial/json_text.h"
 #include "engine/serial/registry.h"
 
 namespace gw {
@@ -29,20 +29,6 @@ bool valid_scene_name(std::string_view name) {
 }
 
 namespace {
-
-// The line and column of a byte offset, for syntax errors.
-std::string line_col(const std::string& text, std::size_t offset) {
-  std::size_t line = 1, col = 1;
-  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      col = 1;
-    } else {
-      ++col;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
 
 // A key as a JSON pointer token: '~' and '/' written ~0 and ~1.
 std::string pointer_token(const std::string& key) {
@@ -276,74 +262,14 @@ class Builder {
 // settings. Checked while parsing, so that a file of brackets is refused before it takes memory.
 constexpr int kMaxJsonDepth = 512;
 
-// Follows the parse to know where it is: a JSON pointer to the value being read, and the keys
-// seen in each open object, so that a key given twice is refused (a silent last-one-wins would
-// hide a typo's twin).
-class ParseWatch {
- public:
-  explicit ParseWatch(const std::string& origin) : origin_(origin) {}
-
-  bool operator()(int depth, json::parse_event_t event, json& parsed) {
-    using E = json::parse_event_t;
-    switch (event) {
-      case E::object_start:
-      case E::array_start:
-        if (depth >= kMaxJsonDepth)
-          fail("JSON nests more than " + std::to_string(kMaxJsonDepth) + " deep");
-        open_.push_back(Level{event == E::array_start, 0, {}, {}});
-        break;
-      case E::key: {
-        Level& level = open_.back();
-        level.key = parsed.get<std::string>();
-        if (!level.seen.insert(level.key).second)
-          fail("the key \"" + level.key + "\" is given twice in this object");
-        break;
-      }
-      case E::object_end:
-      case E::array_end:
-        open_.pop_back();
-        next_item();
-        break;
-      case E::value:
-        next_item();
-        break;
-    }
-    return true;
-  }
-
- private:
-  struct Level {
-    bool array = false;
-    std::size_t index = 0;       // of the item being read, in an array
-    std::string key;             // of the member being read, in an object
-    std::set<std::string> seen;  // keys of this object so far
-  };
-
-  void next_item() {
-    if (!open_.empty() && open_.back().array) ++open_.back().index;
-  }
-
-  [[noreturn]] void fail(const std::string& why) const {
-    std::string where;
-    for (const Level& level : open_)
-      where += "/" + (level.array ? std::to_string(level.index) : pointer_token(level.key));
-    throw SceneError(one_line(origin_ + ": at " + short_pointer(where) + ": " + why));
-  }
-
-  const std::string& origin_;
-  std::vector<Level> open_;
-};
-
 json parse_json(const std::string& text, const std::string& origin) {
   try {
-    return json::parse(text, ParseWatch(origin));
-  } catch (const json::parse_error& e) {
-    std::string msg = e.what();
-    // nlohmann's message: "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-    auto colon = msg.find(": ");
-    std::string reason = colon == std::string::npos ? msg : msg.substr(colon + 2);
-    throw SceneError(one_line(origin + ": " + line_col(text, e.byte > 0 ? e.byte - 1 : 0) +
-                              ": invalid JSON: " + reason));
+    return parse_json_text(text, kMaxJsonDepth);
+  } catch (const JsonTextError& e) {
+    if (e.kind == JsonTextError::Kind::Structure)
+      throw SceneError(one_line(origin + ": at " + short_pointer(e.pointer) + ": " + e.what()));
+    throw SceneError(
+        one_line(origin + ": " + text_line_column(text, e.offset) + ": invalid JSON: " + e.what()));
   }
 }
 
