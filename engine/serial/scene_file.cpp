@@ -31,7 +31,7 @@ bool valid_scene_name(std::string_view name) {
 namespace {
 
 // A key as a JSON pointer token: '~' and '/' written ~0 and ~1.
-std::string pointer_token(const std::string& key) {
+std::string pointer_token(std::string_view key) {
   std::string out;
   for (char c : key) {
     if (c == '~')
@@ -62,12 +62,6 @@ std::string short_pointer(const std::string& where) {
 // recursive walks over a hierarchy can take.
 constexpr int kMaxNodeDepth = 100;
 
-struct PendingComponent {
-  Component* component;
-  const json* spec;
-  std::string where;  // JSON pointer of the component object
-};
-
 class Builder {
  public:
   Builder(Scene& scene, std::string origin) : scene_(scene), origin_(std::move(origin)) {}
@@ -77,123 +71,10 @@ class Builder {
   }
 
   // Pass 1: nodes, transforms and components made with their types; fields wait for pass 2 so
-  // that references to any node of the file resolve.
-  Node* build_node(const json& j, Node* parent, const std::string& where, bool detached,
-                   int depth = 0) {
-    if (!j.is_object()) fail(where, "a node must be an object, got " + json_kind(j));
-    if (depth >= kMaxNodeDepth)
-      fail(where, "nodes nest more than " + std::to_string(kMaxNodeDepth) + " deep");
-    std::string name = "Node";
-    if (j.contains("name")) {
-      if (!j["name"].is_string())
-        fail(where + "/name", "expected a string, got " + json_kind(j["name"]));
-      name = j["name"].get<std::string>();
-      if (name.empty() || name.find('/') != std::string::npos ||
-          name.find('#') != std::string::npos)
-        fail(where + "/name", "a node name must be non-empty without '/' or '#'");
-    }
-    Node* node;
-    std::unique_ptr<Node> owned;
-    if (detached && !parent) {
-      owned = std::make_unique<Node>(name);
-      node = owned.get();
-      detached_root_ = std::move(owned);
-    } else if (detached) {
-      auto child = std::make_unique<Node>(name);
-      node = child.get();
-      parent->attach_child(std::move(child));
-      node->refresh_active_in_hierarchy();  // below an inactive template node it starts inactive
-    } else {
-      node = scene_.create_node(name, parent);
-    }
-    std::string path = node->path();
-    auto at = [&](const std::string& key) { return where + "/" + pointer_token(key); };
-    LoadContext none{};
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      const std::string& k = it.key();
-      try {
-        if (k == "name" || k == "children" || k == "components" || k == "mesh" || k == "material") {
-          continue;
-        } else if (k == "tag") {
-          std::string tag;
-          Codec<std::string>::read(*it, tag, none);
-          node->set_tag(tag);
-        } else if (k == "layer") {
-          int layer = 0;
-          Codec<int>::read(*it, layer, none);
-          if (layer < 0 || layer > 31) throw FieldError("a layer is 0 to 31");
-          node->set_layer(layer);
-        } else if (k == "active") {
-          bool a = true;
-          Codec<bool>::read(*it, a, none);
-          node->set_active(a);
-        } else if (k == "position") {
-          Vec3 p;
-          Codec<Vec3>::read(*it, p, none);
-          check_field_range("", k, *it);
-          node->set_local_position(p);
-        } else if (k == "euler") {
-          Vec3 e;
-          Codec<Vec3>::read(*it, e, none);
-          node->set_local_euler_angles(e);
-        } else if (k == "rotation") {
-          Quat q;
-          Codec<Quat>::read(*it, q, none);
-          node->set_local_rotation(q);
-        } else if (k == "scale") {
-          Vec3 s;
-          Codec<Vec3>::read(*it, s, none);
-          check_field_range("", k, *it);
-          node->set_local_scale(s);
-        } else {
-          throw FieldError(
-              "unknown node setting (name, tag, layer, active, position, euler, "
-              "rotation, scale, mesh, material, components, children)");
-        }
-      } catch (const FieldError& e) {
-        fail(at(k), "node \"" + path + "\": \"" + k + "\": " + e.what());
-      }
-    }
-    if (j.contains("mesh") || j.contains("material")) {
-      auto* r = node->add<MeshRenderer>();
-      r->set_type_info(registry().find("MeshRenderer"));
-      if (j.contains("mesh")) {
-        try {
-          Codec<MeshShape>::read(j["mesh"], r->mesh, none);
-        } catch (const FieldError& e) {
-          fail(at("mesh"), "node \"" + path + "\": " + e.what());
-        }
-      }
-      if (j.contains("material")) materials_.push_back({r, &j["material"], at("material")});
-    }
-    if (j.contains("components")) {
-      const json& list = j["components"];
-      if (!list.is_array()) fail(at("components"), "expected a list of components");
-      for (std::size_t i = 0; i < list.size(); ++i) {
-        std::string cw = at("components") + "/" + std::to_string(i);
-        const json& c = list[i];
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-          fail(cw, "node \"" + path + "\": a component needs a \"type\" string");
-        std::string type = c["type"].get<std::string>();
-        const TypeInfo* info = registry().find(type);
-        if (!info)
-          fail(cw + "/type", "node \"" + path + "\": unknown component type \"" + type + "\"");
-        if (!info->make)
-          fail(cw + "/type",
-               "node \"" + path + "\": type \"" + type + "\" cannot be made from a file");
-        std::unique_ptr<Component> made = info->make();
-        made->set_type_info(info);
-        Component* comp = node->add_component(std::move(made));
-        pending_.push_back({comp, &c, cw});
-      }
-    }
-    if (j.contains("children")) {
-      const json& kids = j["children"];
-      if (!kids.is_array()) fail(at("children"), "expected a list of nodes");
-      for (std::size_t i = 0; i < kids.size(); ++i)
-        build_node(kids[i], node, at("children") + "/" + std::to_string(i), detached, depth + 1);
-    }
-    return node;
+  // that references to any node of the file resolve. `where` is the node's JSON pointer.
+  Node* build_node(const json& j, Node* parent, const std::string& where, bool detached) {
+    places_.push_back(Place{-1, 0, where});
+    return build(j, parent, static_cast<int>(places_.size()) - 1, detached, 0);
   }
 
   // Pass 2: every field of every component, and the materials.
@@ -202,42 +83,46 @@ class Builder {
       try {
         read_material_field(m.renderer->material(), *m.spec, ctx);
       } catch (const FieldError& e) {
-        fail(m.where, "node \"" + m.renderer->node().path() + "\": material: " + e.what());
+        fail(pointer(m.place) + "/material",
+             "node \"" + m.renderer->node().path() + "\": material: " + e.what());
       }
     }
     for (auto& p : pending_) {
       const TypeInfo& info = *p.component->type_info();
-      std::string who = "node \"" + p.component->node().path() + "\": component " + info.name;
-      for (auto it = p.spec->begin(); it != p.spec->end(); ++it) {
-        const std::string& k = it.key();
+      // The place and the name of the component, made only for a message.
+      auto where = [&] { return pointer(p.place) + "/components/" + std::to_string(p.index); };
+      auto who = [&] {
+        return "node \"" + p.component->node().path() + "\": component " + info.name;
+      };
+      for (const auto& [k, value] : p.spec->get_ref<const json::object_t&>()) {
         if (k == "type") continue;
         if (k == "enabled") {
           bool e = true;
           try {
-            Codec<bool>::read(*it, e, ctx);
+            Codec<bool>::read(value, e, ctx);
           } catch (const FieldError& err) {
-            fail(p.where + "/enabled", who + ": \"enabled\": " + err.what());
+            fail(where() + "/enabled", who() + ": \"enabled\": " + err.what());
           }
           p.component->set_enabled(e);
           continue;
         }
         const FieldInfo* f = info.field(k);
-        const std::string field_at = p.where + "/" + pointer_token(k);
-        if (!f || !f->settable) fail(field_at, who + ": unknown field \"" + k + "\"");
+        auto field_at = [&] { return where() + "/" + pointer_token(k); };
+        if (!f || !f->settable) fail(field_at(), who() + ": unknown field \"" + k + "\"");
         try {
-          check_field_range(info.name, k, *it);
-          f->read(*p.component, *it, ctx);
+          check_field_range(info.name, k, value);
+          f->read(*p.component, value, ctx);
         } catch (const FieldError& e) {
-          fail(field_at, who + ": field \"" + k + "\": " + e.what());
+          fail(field_at(), who() + ": field \"" + k + "\": " + e.what());
         } catch (const std::exception& e) {
-          fail(field_at, who + ": field \"" + k + "\": " + e.what());
+          fail(field_at(), who() + ": field \"" + k + "\": " + e.what());
         }
       }
       if (info.check) {
         try {
           info.check(*p.component);
         } catch (const FieldError& e) {
-          fail(p.where, who + ": " + e.what());
+          fail(where(), who() + ": " + e.what());
         }
       }
     }
@@ -246,13 +131,166 @@ class Builder {
   std::unique_ptr<Node> take_detached() { return std::move(detached_root_); }
 
  private:
+  // Where a node stands in the file: the `index`th of its parent's "children", or at the top
+  // (parent -1) the pointer `root`. Its JSON pointer is spelt out only for a message.
+  struct Place {
+    int parent;
+    std::size_t index;
+    std::string root;
+  };
+  struct PendingComponent {
+    Component* component;
+    const json* spec;
+    int place;          // of its node
+    std::size_t index;  // in the node's "components"
+  };
   struct PendingMaterial {
     MeshRenderer* renderer;
     const json* spec;
-    std::string where;
+    int place;  // of its node
   };
+
+  std::string pointer(int place) const {
+    const Place& at = places_[static_cast<std::size_t>(place)];
+    if (at.parent < 0) return at.root;
+    return pointer(at.parent) + "/children/" + std::to_string(at.index);
+  }
+
+  Node* build(const json& j, Node* parent, int place, bool detached, int depth) {
+    if (!j.is_object()) fail(pointer(place), "a node must be an object, got " + json_kind(j));
+    if (depth >= kMaxNodeDepth)
+      fail(pointer(place), "nodes nest more than " + std::to_string(kMaxNodeDepth) + " deep");
+    const json::object_t& settings = j.get_ref<const json::object_t&>();
+    auto at = [&](std::string_view key) { return pointer(place) + "/" + pointer_token(key); };
+    std::string name = "Node";
+    if (auto it = settings.find("name"); it != settings.end()) {
+      if (!it->second.is_string())
+        fail(at("name"), "expected a string, got " + json_kind(it->second));
+      name = it->second.get_ref<const std::string&>();
+      if (name.empty() || name.find('/') != std::string::npos ||
+          name.find('#') != std::string::npos)
+        fail(at("name"), "a node name must be non-empty without '/' or '#'");
+    }
+    Node* node;
+    if (detached && !parent) {
+      detached_root_ = std::make_unique<Node>(std::move(name));
+      node = detached_root_.get();
+    } else if (detached) {
+      auto child = std::make_unique<Node>(std::move(name));
+      node = child.get();
+      parent->attach_child(std::move(child));
+      node->refresh_active_in_hierarchy();  // below an inactive template node it starts inactive
+    } else {
+      node = scene_.create_node(std::move(name), parent);
+    }
+    const json* mesh = nullptr;
+    const json* material = nullptr;
+    const json* components = nullptr;
+    const json* children = nullptr;
+    LoadContext none{};
+    for (const auto& [key, value] : settings) {
+      const std::string_view k = key;
+      try {
+        if (k == "name") {
+          continue;
+        } else if (k == "children") {
+          children = &value;
+        } else if (k == "components") {
+          components = &value;
+        } else if (k == "mesh") {
+          mesh = &value;
+        } else if (k == "material") {
+          material = &value;
+        } else if (k == "tag") {
+          std::string tag;
+          Codec<std::string>::read(value, tag, none);
+          node->set_tag(tag);
+        } else if (k == "layer") {
+          int layer = 0;
+          Codec<int>::read(value, layer, none);
+          if (layer < 0 || layer > 31) throw FieldError("a layer is 0 to 31");
+          node->set_layer(layer);
+        } else if (k == "active") {
+          bool a = true;
+          Codec<bool>::read(value, a, none);
+          node->set_active(a);
+        } else if (k == "position") {
+          Vec3 p;
+          Codec<Vec3>::read(value, p, none);
+          check_field_range("", k, value);
+          node->set_local_position(p);
+        } else if (k == "euler") {
+          Vec3 e;
+          Codec<Vec3>::read(value, e, none);
+          node->set_local_euler_angles(e);
+        } else if (k == "rotation") {
+          Quat q;
+          Codec<Quat>::read(value, q, none);
+          node->set_local_rotation(q);
+        } else if (k == "scale") {
+          Vec3 s;
+          Codec<Vec3>::read(value, s, none);
+          check_field_range("", k, value);
+          node->set_local_scale(s);
+        } else {
+          throw FieldError(
+              "unknown node setting (name, tag, layer, active, position, euler, "
+              "rotation, scale, mesh, material, components, children)");
+        }
+      } catch (const FieldError& e) {
+        fail(at(k), "node \"" + node->path() + "\": \"" + key + "\": " + e.what());
+      }
+    }
+    if (mesh || material) {
+      auto* r = node->add<MeshRenderer>();
+      r->set_type_info(registry().find("MeshRenderer"));
+      if (mesh) {
+        try {
+          Codec<MeshShape>::read(*mesh, r->mesh, none);
+        } catch (const FieldError& e) {
+          fail(at("mesh"), "node \"" + node->path() + "\": " + e.what());
+        }
+      }
+      if (material) materials_.push_back({r, material, place});
+    }
+    if (components) {
+      if (!components->is_array()) fail(at("components"), "expected a list of components");
+      const json::array_t& list = components->get_ref<const json::array_t&>();
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        auto cw = [&] { return at("components") + "/" + std::to_string(i); };
+        const json& c = list[i];
+        const json::object_t* spec = c.get_ptr<const json::object_t*>();
+        auto type_it = spec ? spec->find("type") : json::object_t::const_iterator{};
+        if (!spec || type_it == spec->end() || !type_it->second.is_string())
+          fail(cw(), "node \"" + node->path() + "\": a component needs a \"type\" string");
+        const std::string& type = type_it->second.get_ref<const std::string&>();
+        const TypeInfo* info = registry().find(type);
+        if (!info)
+          fail(cw() + "/type",
+               "node \"" + node->path() + "\": unknown component type \"" + type + "\"");
+        if (!info->make)
+          fail(cw() + "/type",
+               "node \"" + node->path() + "\": type \"" + type + "\" cannot be made from a file");
+        std::unique_ptr<Component> made = info->make();
+        made->set_type_info(info);
+        Component* comp = node->add_component(std::move(made));
+        pending_.push_back({comp, &c, place, i});
+      }
+    }
+    if (children) {
+      if (!children->is_array()) fail(at("children"), "expected a list of nodes");
+      const json::array_t& kids = children->get_ref<const json::array_t&>();
+      for (std::size_t i = 0; i < kids.size(); ++i) {
+        places_.push_back(Place{place, i, {}});
+        build(kids[i], node, static_cast<int>(places_.size()) - 1, detached, depth + 1);
+      }
+    }
+    return node;
+  }
+
   Scene& scene_;
   std::string origin_;
+  std::vector<Place> places_;
   std::vector<PendingComponent> pending_;
   std::vector<PendingMaterial> materials_;
   std::unique_ptr<Node> detached_root_;
