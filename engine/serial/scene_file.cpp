@@ -94,7 +94,9 @@ class Builder {
       auto who = [&] {
         return "node \"" + p.component->node().path() + "\": component " + info.name;
       };
-      for (const auto& [k, value] : p.spec->get_ref<const json::object_t&>()) {
+      for (const auto& member : p.spec->get_ref<const json::object_t&>()) {
+        const std::string& k = member.first;
+        const json& value = member.second;
         if (k == "type") continue;
         if (k == "enabled") {
           bool e = true;
