@@ -4,7 +4,6 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
-#include <sstream>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -426,9 +425,19 @@ std::unique_ptr<Scene> load_scene_file(Engine& engine, const std::filesystem::pa
         one_line("scene \"" + std::string(name) + "\" (" + file.string() + "): " + error));
   std::ifstream in(file, std::ios::binary);
   if (!in) return nullptr;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return load_scene_json(engine, name, ss.str(), file.string());
+  // Read in blocks straight into the text, its size known beforehand; a file that grows past the
+  // limit while it is read is refused all the same.
+  std::string text;
+  if (auto size = std::filesystem::file_size(file, ec); !ec) text.reserve(size);
+  char block[1 << 16];
+  while (in.read(block, sizeof block), in.gcount() > 0) {
+    text.append(block, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxInputFileBytes)
+      throw SceneError(one_line("scene \"" + std::string(name) + "\" (" + file.string() +
+                                "): is more than the limit of " +
+                                std::to_string(kMaxInputFileBytes >> 20) + " MB"));
+  }
+  return load_scene_json(engine, name, text, file.string());
 }
 
 Engine::SceneSource scene_directory_source(std::filesystem::path dir) {
