@@ -41,6 +41,8 @@ TEST(JsonText, ReadsEveryValueAsTheJsonLibraryDoes) {
       R"([18446744073709551615, 18446744073709551616, -9223372036854775808,
           -9223372036854775809, 1e-400, 4.9e-324, 1.7976931348623157e308])",
       R"(["\"\\\/\b\f\n\r\t", "\u00e9\u20AC\ud83d\ude00", "a\u0000b", "", "é€😀"])",
+      R"(["a b", "\u007f\u0080\u07FF\u0800\uFFFF\uDBFF\uDFFF", "\u00E9x"])",
+      "[\"\xF4\x8F\xBF\xBF\", \"\xF0\x90\x80\x80\", \"\xED\x9F\xBF\", \"\xC2\x80\"]",
       "\xEF\xBB\xBF {\"bom\": true}",
       " \t\r\n{\"\": {}, \"a/b~c\": [], \"x\": null, \"t\": true, \"f\": false} \n",
       "\"top\"",
@@ -90,7 +92,9 @@ TEST(JsonText, TextThatIsNotJsonIsRefusedWhereItStops) {
       {R"("\ud800")", 7},
       {R"("\udc00")", 7},
       {R"("\ud800\u0041")", 13},
-      {"\"\xC0\x80\"", 1},          // an overlong form
+      {"\"\xC0\x80\"", 1},  // overlong forms
+      {"\"\xE0\x9F\xBF\"", 1},
+      {"\"\xF0\x8F\xBF\xBF\"", 1},
       {"\"\xED\xA0\x80\"", 1},      // a surrogate written in UTF-8
       {"\"\xF4\x90\x80\x80\"", 1},  // past U+10FFFF
       {"\"\x80\"", 1},
