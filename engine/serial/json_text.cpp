@@ -26,7 +26,10 @@ class Reader {
     skip_space();
     value(out);
     skip_space();
-    if (p_ != end_) syntax("unexpected " + describe_here() + " after the end of the document");
+    // A zero byte after the document ends the text, as it does for nlohmann::json::parse (a
+    // file padded with zeros still loads).
+    if (p_ != end_ && *p_ != '\0')
+      syntax("unexpected " + describe_here() + " after the end of the document");
     return out;
   }
 

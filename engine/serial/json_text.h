@@ -6,7 +6,8 @@
 // The document is the one nlohmann::json::parse makes of the same text: the same values, a
 // number without fraction or exponent an unsigned integer (an integer when negative) while it
 // fits 64 bits and a double otherwise, the same accepted texts (a UTF-8 byte order mark at the
-// start skipped, strings valid UTF-8 with paired surrogates). A double that overflows is refused.
+// start skipped, strings valid UTF-8 with paired surrogates, a zero byte after the document taken
+// as the end of the text). A double that overflows is refused.
 #include <cstddef>
 #include <stdexcept>
 #include <string>

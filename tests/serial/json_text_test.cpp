@@ -46,6 +46,7 @@ TEST(JsonText, ReadsEveryValueAsTheJsonLibraryDoes) {
       "\xEF\xBB\xBF {\"bom\": true}",
       " \t\r\n{\"\": {}, \"a/b~c\": [], \"x\": null, \"t\": true, \"f\": false} \n",
       "\"top\"",
+      std::string("{\"zeros\": 1} \0\0 {", 17),  // a zero byte ends the text
       "-12",
       R"([[1, [2, [3, [4, []]]]], [5], [], {"a": [[6], 7]}])",
       many,
@@ -100,6 +101,8 @@ TEST(JsonText, TextThatIsNotJsonIsRefusedWhereItStops) {
       {"\"\x80\"", 1},
       {"\"\xE2\x82\"", 1},  // cut short
       {"\xEF\xBB{}", 0},
+      {std::string("\0{}", 3), 0},
+      {std::string("[1,\0]", 5), 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
