@@ -1,9 +1,11 @@
 #include "engine/serial/json_text.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -12,6 +14,22 @@ namespace gw {
 using nlohmann::json;
 
 namespace {
+
+// What a byte is to the scanner: white space between tokens, and a byte that stands for itself
+// in a string (printable ASCII other than the quote and the backslash); a space is both.
+constexpr unsigned char kSpace = 1;
+constexpr unsigned char kPlain = 2;
+constexpr auto kClass = [] {
+  std::array<unsigned char, 256> table{};
+  for (std::size_t c = 0x20; c < 0x80; ++c) table[c] = kPlain;
+  table['"'] = 0;
+  table['\\'] = 0;
+  table[' '] = kSpace | kPlain;
+  table['\n'] = kSpace;
+  table['\r'] = kSpace;
+  table['\t'] = kSpace;
+  return table;
+}();
 
 class Reader {
  public:
@@ -76,7 +94,14 @@ class Reader {
   }
 
   void skip_space() {
-    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    // Indentation comes in long runs of spaces: eight at a time while they last.
+    while (end_ - p_ >= 8) {
+      std::uint64_t eight;
+      std::memcpy(&eight, p_, 8);
+      if (eight != 0x2020202020202020u) break;
+      p_ += 8;
+    }
+    while (p_ != end_ && (kClass[static_cast<unsigned char>(*p_)] & kSpace)) ++p_;
   }
 
   void expect(char c, const char* what) {
@@ -274,9 +299,7 @@ class Reader {
   void string(std::string& out) {
     for (;;) {
       const char* run = p_;
-      while (p_ != end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20 &&
-             static_cast<unsigned char>(*p_) < 0x80)
-        ++p_;
+      while (p_ != end_ && (kClass[static_cast<unsigned char>(*p_)] & kPlain)) ++p_;
       out.append(run, p_);
       if (p_ == end_) syntax("a string is not closed before the end of text");
       const auto u = static_cast<unsigned char>(*p_);
@@ -338,6 +361,50 @@ class Reader {
     }
   }
 
+  // The double of the number text [start, stop) (already checked as JSON) when its digits make
+  // an integer of at most 2^53 and its power of ten is at most 22 either way: both are exact
+  // doubles, so the one multiplication or division rounds the exact value as strtod does. False
+  // for the other numbers, which are read the slow way.
+  static bool exact_double(const char* start, const char* stop, double& out) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
+    const char* d = start;
+    const bool negative = *d == '-';
+    if (negative) ++d;
+    std::uint64_t digits = 0;
+    int scale = 0;  // the power of ten that `digits` is multiplied by
+    const auto is_digit = [&] { return d != stop && *d >= '0' && *d <= '9'; };
+    for (; is_digit(); ++d) {
+      if (digits > kExact / 10) return false;
+      digits = digits * 10 + static_cast<std::uint64_t>(*d - '0');
+    }
+    if (d != stop && *d == '.') {
+      for (++d; is_digit(); ++d) {
+        if (digits > kExact / 10) return false;
+        digits = digits * 10 + static_cast<std::uint64_t>(*d - '0');
+        --scale;
+      }
+    }
+    if (d != stop && (*d == 'e' || *d == 'E')) {
+      ++d;
+      const bool down = d != stop && *d == '-';
+      if (d != stop && (*d == '+' || *d == '-')) ++d;
+      int exponent = 0;
+      for (; is_digit(); ++d) {
+        if (exponent > 1000) return false;
+        exponent = exponent * 10 + (*d - '0');
+      }
+      scale += down ? -exponent : exponent;
+    }
+    if (digits > kExact || scale < -22 || scale > 22) return false;
+    double v = static_cast<double>(digits);
+    v = scale < 0 ? v / kPowers[-scale] : v * kPowers[scale];
+    out = negative ? -v : v;
+    return true;
+  }
+
   void number(json& out) {
     const char* start = p_;
     const bool negative = *p_ == '-';
@@ -387,6 +454,10 @@ class Reader {
       }
     }
     double d = 0;
+    if (exact_double(start, p_, d)) {
+      out = d;
+      return;
+    }
     const auto [end, error] = std::from_chars(start, p_, d);
     if (error == std::errc::result_out_of_range) {
       // Too small rounds to a tiny number or 0, as strtod does; too large is refused.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace gw {
@@ -54,6 +56,39 @@ TEST(JsonText, ReadsEveryValueAsTheJsonLibraryDoes) {
   for (const std::string& text : cases) {
     SCOPED_TRACE(text.substr(0, 80));
     expect_same(parse_json_text(text, 512), json::parse(text));
+  }
+}
+
+TEST(JsonText, NumbersWithAFractionOrAnExponentRoundAsStrtodDoes) {
+  // Edges of the exact path (2^53, powers of ten up to 22) and past them, then numbers of every
+  // length and scale from a fixed sequence.
+  std::string text =
+      "[9007199254740992.0, 9007199254740993.0, 9007199254740991e0, 90071992547409921e-1, "
+      "1e22, 1e23, 123e-22, 1e-23, 5e-324, 0.1, 0.3, 2.5e-1, -0.0e5, 1.7976931348623157e308, "
+      "4503599627370497.5, 0.000000000000000000000000000001, 1.00000000000000011102230246251565";
+  std::uint64_t state = 12345;
+  auto next = [&] {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return state >> 33;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    std::string digits = std::to_string(next() % 9 + 1);
+    const auto length = next() % 20;
+    for (std::uint64_t k = 0; k < length; ++k) digits += static_cast<char>('0' + next() % 10);
+    const auto point = next() % (digits.size() + 1);
+    std::string number = (next() % 2 ? "-" : "") + digits.substr(0, point);
+    if (point == 0) number += "0";
+    if (point < digits.size()) number += "." + digits.substr(point);
+    if (next() % 2) number += "e" + std::to_string(static_cast<int>(next() % 61) - 30);
+    text += ", " + number;
+  }
+  text += "]";
+  const json ours = parse_json_text(text, 512), theirs = json::parse(text);
+  ASSERT_EQ(ours.size(), theirs.size());
+  for (std::size_t i = 0; i < ours.size(); ++i) {
+    ASSERT_EQ(ours[i].type(), theirs[i].type()) << i;  // a few are integers
+    const double a = ours[i].get<double>(), b = theirs[i].get<double>();
+    ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << i << ": " << a << " vs " << b;
   }
 }
 
