@@ -1,7 +1,6 @@
 #include "engine/serial/json_text.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -458,11 +457,23 @@ class Reader {
       out = d;
       return;
     }
-    const auto [end, error] = std::from_chars(start, p_, d);
-    if (error == std::errc::result_out_of_range) {
-      // Too small rounds to a tiny number or 0, as strtod does; too large is refused.
-      d = std::strtod(std::string(start, p_).c_str(), nullptr);
-    } else if (error != std::errc() || end != p_) {
+    // The other numbers are read by strtod, as nlohmann's parser reads them (the program keeps
+    // the "C" locale, so the decimal point is '.'), from a copy that ends in a zero byte. Too
+    // small rounds to a tiny number or 0; too large is refused.
+    const auto length = static_cast<std::size_t>(p_ - start);
+    char small[64];
+    std::string large;
+    const char* digits = small;
+    if (length < sizeof small) {
+      std::memcpy(small, start, length);
+      small[length] = '\0';
+    } else {
+      large.assign(start, p_);
+      digits = large.c_str();
+    }
+    char* stop = nullptr;
+    d = std::strtod(digits, &stop);
+    if (stop != digits + length) {
       p_ = start;
       syntax("a number that cannot be read");
     }

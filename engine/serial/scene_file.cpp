@@ -428,7 +428,8 @@ std::unique_ptr<Scene> load_scene_file(Engine& engine, const std::filesystem::pa
   // Read in blocks straight into the text, its size known beforehand; a file that grows past the
   // limit while it is read is refused all the same.
   std::string text;
-  if (auto size = std::filesystem::file_size(file, ec); !ec) text.reserve(size);
+  if (auto size = std::filesystem::file_size(file, ec); !ec && size <= kMaxInputFileBytes)
+    text.reserve(static_cast<std::size_t>(size));
   char block[1 << 16];
   while (in.read(block, sizeof block), in.gcount() > 0) {
     text.append(block, static_cast<std::size_t>(in.gcount()));
