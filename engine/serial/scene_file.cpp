@@ -111,7 +111,7 @@ class Builder {
         auto field_at = [&] { return where() + "/" + pointer_token(k); };
         if (!f || !f->settable) fail(field_at(), who() + ": unknown field \"" + k + "\"");
         try {
-          check_field_range(info.name, k, value);
+          check_field_range(f->range, value);
           f->read(*p.component, value, ctx);
         } catch (const FieldError& e) {
           fail(field_at(), who() + ": field \"" + k + "\": " + e.what());
