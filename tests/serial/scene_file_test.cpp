@@ -128,6 +128,9 @@ TEST(SceneFiles, FaultsAreRefusedWithFileLocationAndReason) {
     const char* expected;  // a part of the message
   } cases[] = {
       {"{\"nodes\": [\n  {\"name\": \"A\",,}\n]}", "t.json): line 2, column 16: invalid JSON"},
+      // A number too large for a double is refused with its place like any other fault.
+      {R"({"nodes": [{"name": "A", "position": [1e999, 0, 0]}]})",
+       "t.json): line 1, column 39: invalid JSON: the number 1e999 is too large"},
       {R"({"nodes": [{"name": "A", "components": [{"type": "Nope"}]}]})",
        "at /nodes/0/components/0/type: node \"A\": unknown component type \"Nope\""},
       {R"({"nodes": [{"name": "A", "components": [{"type": "Sample", "speedRot": "fast"}]}]})",
