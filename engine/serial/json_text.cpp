@@ -93,14 +93,20 @@ class Reader {
   }
 
   void skip_space() {
-    // Indentation comes in long runs of spaces: eight at a time while they last.
-    while (end_ - p_ >= 8) {
-      std::uint64_t eight;
-      std::memcpy(&eight, p_, 8);
-      if (eight != 0x2020202020202020u) break;
-      p_ += 8;
+    while (p_ != end_) {
+      if (*p_ == ' ') {
+        // Indentation comes in long runs of spaces: eight at a time while they last.
+        for (std::uint64_t eight; end_ - p_ >= 8; p_ += 8) {
+          std::memcpy(&eight, p_, 8);
+          if (eight != 0x2020202020202020u) break;
+        }
+        while (p_ != end_ && *p_ == ' ') ++p_;
+      } else if (kClass[static_cast<unsigned char>(*p_)] & kSpace) {
+        ++p_;
+      } else {
+        return;
+      }
     }
-    while (p_ != end_ && (kClass[static_cast<unsigned char>(*p_)] & kSpace)) ++p_;
   }
 
   void expect(char c, const char* what) {
