@@ -1,4 +1,5 @@
-// The crane site's levels: loading "insaat" from its file and entering it, Continue on the success
+// The crane site's levels: loading "insaat" from its file and entering it (its text parsed
+// already, and parsed afresh as the first load in a process does), Continue on the success
 // screen up to the next level's first frame, and a steady-state frame of the level with four
 // loads (the crane, the truck and its trailer in the scene). Reports the median time and the heap
 // allocations per iteration (0 for the steady-state frame).
@@ -16,6 +17,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/node.h"
+#include "engine/serial/scene_file.h"
 #include "engine/store/save_store.h"
 #include "game/crane_site/menu_scene_sym.h"
 #include "game/shell/level_loader.h"
@@ -87,6 +89,16 @@ void BM_LoadAndEnterSite(benchmark::State& state) {
       state, "ms", 1e3, [&](benchmark::State&) { engine->load_scene_now(kScene); }, [] {});
 }
 BENCHMARK(BM_LoadAndEnterSite)->Unit(benchmark::kMillisecond);
+
+void BM_FirstLoadOfSite(benchmark::State& state) {
+  auto engine = site_engine();
+  engine->load_scene_now(kScene);
+  gw::forget_parsed_scene_texts();
+  measure(
+      state, "ms", 1e3, [&](benchmark::State&) { engine->load_scene_now(kScene); },
+      [] { gw::forget_parsed_scene_texts(); });
+}
+BENCHMARK(BM_FirstLoadOfSite)->Unit(benchmark::kMillisecond);
 
 void BM_ContinueToNextLevel(benchmark::State& state) {
   auto engine = site_engine();

@@ -222,7 +222,7 @@ const OpInfo* TypeInfo::op(std::string_view n) const {
 }
 
 const TypeInfo* Registry::find(std::string_view name) const {
-  auto it = by_name_.find(std::string(name));
+  auto it = by_name_.find(name);
   return it == by_name_.end() ? nullptr : it->second;
 }
 

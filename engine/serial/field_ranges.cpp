@@ -76,7 +76,10 @@ const FieldRange* find_field_range(std::string_view type, std::string_view field
 }
 
 void check_field_range(std::string_view type, std::string_view field, const nlohmann::json& value) {
-  const FieldRange* range = find_field_range(type, field);
+  check_field_range(find_field_range(type, field), value);
+}
+
+void check_field_range(const FieldRange* range, const nlohmann::json& value) {
   if (range == nullptr) return;
   auto check = [&](const nlohmann::json& item) {
     if (!item.is_number()) return;

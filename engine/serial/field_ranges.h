@@ -30,5 +30,7 @@ const FieldRange* find_field_range(std::string_view type, std::string_view field
 // item of it, is a number outside the range of `type`.`field`. Values of other kinds are left to
 // the field's own reading.
 void check_field_range(std::string_view type, std::string_view field, const nlohmann::json& value);
+// The same for a row found beforehand; nothing is checked for nullptr.
+void check_field_range(const FieldRange* range, const nlohmann::json& value);
 
 }  // namespace gw

@@ -21,6 +21,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/serial/codec.h"
+#include "engine/serial/field_ranges.h"
 
 namespace gw {
 
@@ -33,6 +34,8 @@ struct FieldInfo {
   std::function<void(Component&, const nlohmann::json&, const LoadContext&)> read;
   std::function<nlohmann::json(const Component&)> write;
   bool settable = true;  // false: dump only (read-only state)
+  // The field's physical bounds (engine/serial/field_ranges.h); nullptr when it has none.
+  const FieldRange* range = nullptr;
 };
 
 enum class ArgKind { None, Bool, Int, Float, String };
@@ -75,7 +78,7 @@ class TypeBuilder {
     f.write = [member](const Component& c) {
       return Codec<M>::write(static_cast<const C&>(c).*member);
     };
-    info_.fields.push_back(std::move(f));
+    add(std::move(f));
     return *this;
   }
 
@@ -91,7 +94,7 @@ class TypeBuilder {
     f.write = [g = std::forward<F>(getter)](const Component& c) -> nlohmann::json {
       return g(static_cast<const C&>(c));
     };
-    info_.fields.push_back(std::move(f));
+    add(std::move(f));
     return *this;
   }
 
@@ -109,7 +112,7 @@ class TypeBuilder {
     f.write = [get](const Component& c) {
       return Codec<std::decay_t<V>>::write((static_cast<const C&>(c).*get)());
     };
-    info_.fields.push_back(std::move(f));
+    add(std::move(f));
     return *this;
   }
 
@@ -123,7 +126,7 @@ class TypeBuilder {
       read(static_cast<C&>(c), j, ctx);
     };
     f.write = [write](const Component& c) { return write(static_cast<const C&>(c)); };
-    info_.fields.push_back(std::move(f));
+    add(std::move(f));
     return *this;
   }
 
@@ -188,6 +191,11 @@ class TypeBuilder {
   }
 
  private:
+  void add(FieldInfo f) {
+    f.range = find_field_range(info_.name, f.name);
+    info_.fields.push_back(std::move(f));
+  }
+
   TypeInfo& info_;
 };
 
@@ -215,7 +223,14 @@ class Registry {
 
  private:
   std::vector<std::unique_ptr<TypeInfo>> types_;
-  std::unordered_map<std::string, TypeInfo*> by_name_;
+  // Looked up by any string type without making a std::string of it.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const noexcept {
+      return std::hash<std::string_view>{}(name);
+    }
+  };
+  std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> by_name_;
   std::unordered_map<std::type_index, TypeInfo*> by_type_;
 };
 

@@ -4,14 +4,13 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
-#include <set>
-#include <sstream>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 
 #include "engine/scene/scene.h"
 #include "engine/serial/field_ranges.h"
+#include "engine/serial/json_text.h"
 #include "engine/serial/registry.h"
 
 namespace gw {
@@ -30,22 +29,8 @@ bool valid_scene_name(std::string_view name) {
 
 namespace {
 
-// The line and column of a byte offset, for syntax errors.
-std::string line_col(const std::string& text, std::size_t offset) {
-  std::size_t line = 1, col = 1;
-  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      col = 1;
-    } else {
-      ++col;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
-
 // A key as a JSON pointer token: '~' and '/' written ~0 and ~1.
-std::string pointer_token(const std::string& key) {
+std::string pointer_token(std::string_view key) {
   std::string out;
   for (char c : key) {
     if (c == '~')
@@ -76,12 +61,6 @@ std::string short_pointer(const std::string& where) {
 // recursive walks over a hierarchy can take.
 constexpr int kMaxNodeDepth = 100;
 
-struct PendingComponent {
-  Component* component;
-  const json* spec;
-  std::string where;  // JSON pointer of the component object
-};
-
 class Builder {
  public:
   Builder(Scene& scene, std::string origin) : scene_(scene), origin_(std::move(origin)) {}
@@ -91,123 +70,10 @@ class Builder {
   }
 
   // Pass 1: nodes, transforms and components made with their types; fields wait for pass 2 so
-  // that references to any node of the file resolve.
-  Node* build_node(const json& j, Node* parent, const std::string& where, bool detached,
-                   int depth = 0) {
-    if (!j.is_object()) fail(where, "a node must be an object, got " + json_kind(j));
-    if (depth >= kMaxNodeDepth)
-      fail(where, "nodes nest more than " + std::to_string(kMaxNodeDepth) + " deep");
-    std::string name = "Node";
-    if (j.contains("name")) {
-      if (!j["name"].is_string())
-        fail(where + "/name", "expected a string, got " + json_kind(j["name"]));
-      name = j["name"].get<std::string>();
-      if (name.empty() || name.find('/') != std::string::npos ||
-          name.find('#') != std::string::npos)
-        fail(where + "/name", "a node name must be non-empty without '/' or '#'");
-    }
-    Node* node;
-    std::unique_ptr<Node> owned;
-    if (detached && !parent) {
-      owned = std::make_unique<Node>(name);
-      node = owned.get();
-      detached_root_ = std::move(owned);
-    } else if (detached) {
-      auto child = std::make_unique<Node>(name);
-      node = child.get();
-      parent->attach_child(std::move(child));
-      node->refresh_active_in_hierarchy();  // below an inactive template node it starts inactive
-    } else {
-      node = scene_.create_node(name, parent);
-    }
-    std::string path = node->path();
-    auto at = [&](const std::string& key) { return where + "/" + pointer_token(key); };
-    LoadContext none{};
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      const std::string& k = it.key();
-      try {
-        if (k == "name" || k == "children" || k == "components" || k == "mesh" || k == "material") {
-          continue;
-        } else if (k == "tag") {
-          std::string tag;
-          Codec<std::string>::read(*it, tag, none);
-          node->set_tag(tag);
-        } else if (k == "layer") {
-          int layer = 0;
-          Codec<int>::read(*it, layer, none);
-          if (layer < 0 || layer > 31) throw FieldError("a layer is 0 to 31");
-          node->set_layer(layer);
-        } else if (k == "active") {
-          bool a = true;
-          Codec<bool>::read(*it, a, none);
-          node->set_active(a);
-        } else if (k == "position") {
-          Vec3 p;
-          Codec<Vec3>::read(*it, p, none);
-          check_field_range("", k, *it);
-          node->set_local_position(p);
-        } else if (k == "euler") {
-          Vec3 e;
-          Codec<Vec3>::read(*it, e, none);
-          node->set_local_euler_angles(e);
-        } else if (k == "rotation") {
-          Quat q;
-          Codec<Quat>::read(*it, q, none);
-          node->set_local_rotation(q);
-        } else if (k == "scale") {
-          Vec3 s;
-          Codec<Vec3>::read(*it, s, none);
-          check_field_range("", k, *it);
-          node->set_local_scale(s);
-        } else {
-          throw FieldError(
-              "unknown node setting (name, tag, layer, active, position, euler, "
-              "rotation, scale, mesh, material, components, children)");
-        }
-      } catch (const FieldError& e) {
-        fail(at(k), "node \"" + path + "\": \"" + k + "\": " + e.what());
-      }
-    }
-    if (j.contains("mesh") || j.contains("material")) {
-      auto* r = node->add<MeshRenderer>();
-      r->set_type_info(registry().find("MeshRenderer"));
-      if (j.contains("mesh")) {
-        try {
-          Codec<MeshShape>::read(j["mesh"], r->mesh, none);
-        } catch (const FieldError& e) {
-          fail(at("mesh"), "node \"" + path + "\": " + e.what());
-        }
-      }
-      if (j.contains("material")) materials_.push_back({r, &j["material"], at("material")});
-    }
-    if (j.contains("components")) {
-      const json& list = j["components"];
-      if (!list.is_array()) fail(at("components"), "expected a list of components");
-      for (std::size_t i = 0; i < list.size(); ++i) {
-        std::string cw = at("components") + "/" + std::to_string(i);
-        const json& c = list[i];
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-          fail(cw, "node \"" + path + "\": a component needs a \"type\" string");
-        std::string type = c["type"].get<std::string>();
-        const TypeInfo* info = registry().find(type);
-        if (!info)
-          fail(cw + "/type", "node \"" + path + "\": unknown component type \"" + type + "\"");
-        if (!info->make)
-          fail(cw + "/type",
-               "node \"" + path + "\": type \"" + type + "\" cannot be made from a file");
-        std::unique_ptr<Component> made = info->make();
-        made->set_type_info(info);
-        Component* comp = node->add_component(std::move(made));
-        pending_.push_back({comp, &c, cw});
-      }
-    }
-    if (j.contains("children")) {
-      const json& kids = j["children"];
-      if (!kids.is_array()) fail(at("children"), "expected a list of nodes");
-      for (std::size_t i = 0; i < kids.size(); ++i)
-        build_node(kids[i], node, at("children") + "/" + std::to_string(i), detached, depth + 1);
-    }
-    return node;
+  // that references to any node of the file resolve. `where` is the node's JSON pointer.
+  Node* build_node(const json& j, Node* parent, const std::string& where, bool detached) {
+    places_.push_back(Place{-1, 0, where});
+    return build(j, parent, static_cast<int>(places_.size()) - 1, detached, 0);
   }
 
   // Pass 2: every field of every component, and the materials.
@@ -216,42 +82,48 @@ class Builder {
       try {
         read_material_field(m.renderer->material(), *m.spec, ctx);
       } catch (const FieldError& e) {
-        fail(m.where, "node \"" + m.renderer->node().path() + "\": material: " + e.what());
+        fail(pointer(m.place) + "/material",
+             "node \"" + m.renderer->node().path() + "\": material: " + e.what());
       }
     }
     for (auto& p : pending_) {
       const TypeInfo& info = *p.component->type_info();
-      std::string who = "node \"" + p.component->node().path() + "\": component " + info.name;
-      for (auto it = p.spec->begin(); it != p.spec->end(); ++it) {
-        const std::string& k = it.key();
+      // The place and the name of the component, made only for a message.
+      auto where = [&] { return pointer(p.place) + "/components/" + std::to_string(p.index); };
+      auto who = [&] {
+        return "node \"" + p.component->node().path() + "\": component " + info.name;
+      };
+      for (const auto& member : p.spec->get_ref<const json::object_t&>()) {
+        const std::string& k = member.first;
+        const json& value = member.second;
         if (k == "type") continue;
         if (k == "enabled") {
           bool e = true;
           try {
-            Codec<bool>::read(*it, e, ctx);
+            Codec<bool>::read(value, e, ctx);
           } catch (const FieldError& err) {
-            fail(p.where + "/enabled", who + ": \"enabled\": " + err.what());
+            fail(where() + "/enabled", who() + ": \"enabled\": " + err.what());
           }
           p.component->set_enabled(e);
           continue;
         }
         const FieldInfo* f = info.field(k);
-        const std::string field_at = p.where + "/" + pointer_token(k);
-        if (!f || !f->settable) fail(field_at, who + ": unknown field \"" + k + "\"");
+        auto field_at = [&] { return where() + "/" + pointer_token(k); };
+        if (!f || !f->settable) fail(field_at(), who() + ": unknown field \"" + k + "\"");
         try {
-          check_field_range(info.name, k, *it);
-          f->read(*p.component, *it, ctx);
+          check_field_range(f->range, value);
+          f->read(*p.component, value, ctx);
         } catch (const FieldError& e) {
-          fail(field_at, who + ": field \"" + k + "\": " + e.what());
+          fail(field_at(), who() + ": field \"" + k + "\": " + e.what());
         } catch (const std::exception& e) {
-          fail(field_at, who + ": field \"" + k + "\": " + e.what());
+          fail(field_at(), who() + ": field \"" + k + "\": " + e.what());
         }
       }
       if (info.check) {
         try {
           info.check(*p.component);
         } catch (const FieldError& e) {
-          fail(p.where, who + ": " + e.what());
+          fail(where(), who() + ": " + e.what());
         }
       }
     }
@@ -260,13 +132,166 @@ class Builder {
   std::unique_ptr<Node> take_detached() { return std::move(detached_root_); }
 
  private:
+  // Where a node stands in the file: the `index`th of its parent's "children", or at the top
+  // (parent -1) the pointer `root`. Its JSON pointer is spelt out only for a message.
+  struct Place {
+    int parent;
+    std::size_t index;
+    std::string root;
+  };
+  struct PendingComponent {
+    Component* component;
+    const json* spec;
+    int place;          // of its node
+    std::size_t index;  // in the node's "components"
+  };
   struct PendingMaterial {
     MeshRenderer* renderer;
     const json* spec;
-    std::string where;
+    int place;  // of its node
   };
+
+  std::string pointer(int place) const {
+    const Place& at = places_[static_cast<std::size_t>(place)];
+    if (at.parent < 0) return at.root;
+    return pointer(at.parent) + "/children/" + std::to_string(at.index);
+  }
+
+  Node* build(const json& j, Node* parent, int place, bool detached, int depth) {
+    if (!j.is_object()) fail(pointer(place), "a node must be an object, got " + json_kind(j));
+    if (depth >= kMaxNodeDepth)
+      fail(pointer(place), "nodes nest more than " + std::to_string(kMaxNodeDepth) + " deep");
+    const json::object_t& settings = j.get_ref<const json::object_t&>();
+    auto at = [&](std::string_view key) { return pointer(place) + "/" + pointer_token(key); };
+    std::string name = "Node";
+    if (auto it = settings.find("name"); it != settings.end()) {
+      if (!it->second.is_string())
+        fail(at("name"), "expected a string, got " + json_kind(it->second));
+      name = it->second.get_ref<const std::string&>();
+      if (name.empty() || name.find('/') != std::string::npos ||
+          name.find('#') != std::string::npos)
+        fail(at("name"), "a node name must be non-empty without '/' or '#'");
+    }
+    Node* node;
+    if (detached && !parent) {
+      detached_root_ = std::make_unique<Node>(std::move(name));
+      node = detached_root_.get();
+    } else if (detached) {
+      auto child = std::make_unique<Node>(std::move(name));
+      node = child.get();
+      parent->attach_child(std::move(child));
+      node->refresh_active_in_hierarchy();  // below an inactive template node it starts inactive
+    } else {
+      node = scene_.create_node(std::move(name), parent);
+    }
+    const json* mesh = nullptr;
+    const json* material = nullptr;
+    const json* components = nullptr;
+    const json* children = nullptr;
+    LoadContext none{};
+    for (const auto& [key, value] : settings) {
+      const std::string_view k = key;
+      try {
+        if (k == "name") {
+          continue;
+        } else if (k == "children") {
+          children = &value;
+        } else if (k == "components") {
+          components = &value;
+        } else if (k == "mesh") {
+          mesh = &value;
+        } else if (k == "material") {
+          material = &value;
+        } else if (k == "tag") {
+          std::string tag;
+          Codec<std::string>::read(value, tag, none);
+          node->set_tag(tag);
+        } else if (k == "layer") {
+          int layer = 0;
+          Codec<int>::read(value, layer, none);
+          if (layer < 0 || layer > 31) throw FieldError("a layer is 0 to 31");
+          node->set_layer(layer);
+        } else if (k == "active") {
+          bool a = true;
+          Codec<bool>::read(value, a, none);
+          node->set_active(a);
+        } else if (k == "position") {
+          Vec3 p;
+          Codec<Vec3>::read(value, p, none);
+          check_field_range("", k, value);
+          node->set_local_position(p);
+        } else if (k == "euler") {
+          Vec3 e;
+          Codec<Vec3>::read(value, e, none);
+          node->set_local_euler_angles(e);
+        } else if (k == "rotation") {
+          Quat q;
+          Codec<Quat>::read(value, q, none);
+          node->set_local_rotation(q);
+        } else if (k == "scale") {
+          Vec3 s;
+          Codec<Vec3>::read(value, s, none);
+          check_field_range("", k, value);
+          node->set_local_scale(s);
+        } else {
+          throw FieldError(
+              "unknown node setting (name, tag, layer, active, position, euler, "
+              "rotation, scale, mesh, material, components, children)");
+        }
+      } catch (const FieldError& e) {
+        fail(at(k), "node \"" + node->path() + "\": \"" + key + "\": " + e.what());
+      }
+    }
+    if (mesh || material) {
+      auto* r = node->add<MeshRenderer>();
+      r->set_type_info(registry().find("MeshRenderer"));
+      if (mesh) {
+        try {
+          Codec<MeshShape>::read(*mesh, r->mesh, none);
+        } catch (const FieldError& e) {
+          fail(at("mesh"), "node \"" + node->path() + "\": " + e.what());
+        }
+      }
+      if (material) materials_.push_back({r, material, place});
+    }
+    if (components) {
+      if (!components->is_array()) fail(at("components"), "expected a list of components");
+      const json::array_t& list = components->get_ref<const json::array_t&>();
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        auto cw = [&] { return at("components") + "/" + std::to_string(i); };
+        const json& c = list[i];
+        const json::object_t* spec = c.get_ptr<const json::object_t*>();
+        auto type_it = spec ? spec->find("type") : json::object_t::const_iterator{};
+        if (!spec || type_it == spec->end() || !type_it->second.is_string())
+          fail(cw(), "node \"" + node->path() + "\": a component needs a \"type\" string");
+        const std::string& type = type_it->second.get_ref<const std::string&>();
+        const TypeInfo* info = registry().find(type);
+        if (!info)
+          fail(cw() + "/type",
+               "node \"" + node->path() + "\": unknown component type \"" + type + "\"");
+        if (!info->make)
+          fail(cw() + "/type",
+               "node \"" + node->path() + "\": type \"" + type + "\" cannot be made from a file");
+        std::unique_ptr<Component> made = info->make();
+        made->set_type_info(info);
+        Component* comp = node->add_component(std::move(made));
+        pending_.push_back({comp, &c, place, i});
+      }
+    }
+    if (children) {
+      if (!children->is_array()) fail(at("children"), "expected a list of nodes");
+      const json::array_t& kids = children->get_ref<const json::array_t&>();
+      for (std::size_t i = 0; i < kids.size(); ++i) {
+        places_.push_back(Place{place, i, {}});
+        build(kids[i], node, static_cast<int>(places_.size()) - 1, detached, depth + 1);
+      }
+    }
+    return node;
+  }
+
   Scene& scene_;
   std::string origin_;
+  std::vector<Place> places_;
   std::vector<PendingComponent> pending_;
   std::vector<PendingMaterial> materials_;
   std::unique_ptr<Node> detached_root_;
@@ -276,89 +301,37 @@ class Builder {
 // settings. Checked while parsing, so that a file of brackets is refused before it takes memory.
 constexpr int kMaxJsonDepth = 512;
 
-// Follows the parse to know where it is: a JSON pointer to the value being read, and the keys
-// seen in each open object, so that a key given twice is refused (a silent last-one-wins would
-// hide a typo's twin).
-class ParseWatch {
- public:
-  explicit ParseWatch(const std::string& origin) : origin_(origin) {}
-
-  bool operator()(int depth, json::parse_event_t event, json& parsed) {
-    using E = json::parse_event_t;
-    switch (event) {
-      case E::object_start:
-      case E::array_start:
-        if (depth >= kMaxJsonDepth)
-          fail("JSON nests more than " + std::to_string(kMaxJsonDepth) + " deep");
-        open_.push_back(Level{event == E::array_start, 0, {}, {}});
-        break;
-      case E::key: {
-        Level& level = open_.back();
-        level.key = parsed.get<std::string>();
-        if (!level.seen.insert(level.key).second)
-          fail("the key \"" + level.key + "\" is given twice in this object");
-        break;
-      }
-      case E::object_end:
-      case E::array_end:
-        open_.pop_back();
-        next_item();
-        break;
-      case E::value:
-        next_item();
-        break;
-    }
-    return true;
-  }
-
- private:
-  struct Level {
-    bool array = false;
-    std::size_t index = 0;       // of the item being read, in an array
-    std::string key;             // of the member being read, in an object
-    std::set<std::string> seen;  // keys of this object so far
-  };
-
-  void next_item() {
-    if (!open_.empty() && open_.back().array) ++open_.back().index;
-  }
-
-  [[noreturn]] void fail(const std::string& why) const {
-    std::string where;
-    for (const Level& level : open_)
-      where += "/" + (level.array ? std::to_string(level.index) : pointer_token(level.key));
-    throw SceneError(one_line(origin_ + ": at " + short_pointer(where) + ": " + why));
-  }
-
-  const std::string& origin_;
-  std::vector<Level> open_;
-};
-
 json parse_json(const std::string& text, const std::string& origin) {
   try {
-    return json::parse(text, ParseWatch(origin));
-  } catch (const json::parse_error& e) {
-    std::string msg = e.what();
-    // nlohmann's message: "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-    auto colon = msg.find(": ");
-    std::string reason = colon == std::string::npos ? msg : msg.substr(colon + 2);
-    throw SceneError(one_line(origin + ": " + line_col(text, e.byte > 0 ? e.byte - 1 : 0) +
-                              ": invalid JSON: " + reason));
+    return parse_json_text(text, kMaxJsonDepth);
+  } catch (const JsonTextError& e) {
+    if (e.kind == JsonTextError::Kind::Structure)
+      throw SceneError(one_line(origin + ": at " + short_pointer(e.pointer) + ": " + e.what()));
+    throw SceneError(
+        one_line(origin + ": " + text_line_column(text, e.offset) + ": invalid JSON: " + e.what()));
   }
 }
 
 // The parsed form of the scene texts read lately: a scene entered again with the same text (a
 // level restarted, the next level of the same site) is not parsed again. Only a text that parsed
 // is kept; the parsed form is only read.
+struct ParsedText {
+  std::string text;
+  std::string where;
+  std::shared_ptr<const json> doc;
+};
+struct ParsedTexts {
+  std::mutex mutex;
+  std::vector<ParsedText> recent;  // the latest last
+};
+ParsedTexts& parsed_texts() {
+  static ParsedTexts kept;
+  return kept;
+}
+
 std::shared_ptr<const json> parse_scene_text(const std::string& text, const std::string& where) {
-  struct Entry {
-    std::string text;
-    std::string where;
-    std::shared_ptr<const json> doc;
-  };
   static constexpr std::size_t kKept = 4;
-  static std::mutex mutex;
-  static std::vector<Entry> recent;  // the latest last
+  auto& [mutex, recent] = parsed_texts();
   {
     std::lock_guard<std::mutex> lock(mutex);
     for (auto it = recent.begin(); it != recent.end(); ++it)
@@ -371,11 +344,17 @@ std::shared_ptr<const json> parse_scene_text(const std::string& text, const std:
   auto doc = std::make_shared<const json>(parse_json(text, where));
   std::lock_guard<std::mutex> lock(mutex);
   if (recent.size() >= kKept) recent.erase(recent.begin());
-  recent.push_back(Entry{text, where, doc});
+  recent.push_back(ParsedText{text, where, doc});
   return doc;
 }
 
 }  // namespace
+
+void forget_parsed_scene_texts() {
+  auto& [mutex, recent] = parsed_texts();
+  std::lock_guard<std::mutex> lock(mutex);
+  recent.clear();
+}
 
 std::unique_ptr<Scene> load_scene_json(Engine& engine, std::string_view scene_name,
                                        const std::string& text, const std::string& origin) {
@@ -446,9 +425,20 @@ std::unique_ptr<Scene> load_scene_file(Engine& engine, const std::filesystem::pa
         one_line("scene \"" + std::string(name) + "\" (" + file.string() + "): " + error));
   std::ifstream in(file, std::ios::binary);
   if (!in) return nullptr;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return load_scene_json(engine, name, ss.str(), file.string());
+  // Read in blocks straight into the text, its size known beforehand; a file that grows past the
+  // limit while it is read is refused all the same.
+  std::string text;
+  if (auto size = std::filesystem::file_size(file, ec); !ec && size <= kMaxInputFileBytes)
+    text.reserve(static_cast<std::size_t>(size));
+  char block[1 << 16];
+  while (in.read(block, sizeof block), in.gcount() > 0) {
+    text.append(block, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxInputFileBytes)
+      throw SceneError(one_line("scene \"" + std::string(name) + "\" (" + file.string() +
+                                "): is more than the limit of " +
+                                std::to_string(kMaxInputFileBytes >> 20) + " MB"));
+  }
+  return load_scene_json(engine, name, text, file.string());
 }
 
 Engine::SceneSource scene_directory_source(std::filesystem::path dir) {

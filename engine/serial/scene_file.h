@@ -36,6 +36,9 @@ bool valid_scene_name(std::string_view name);
 // Builds a scene from JSON text. `origin` names the file in messages.
 std::unique_ptr<Scene> load_scene_json(Engine& engine, std::string_view scene_name,
                                        const std::string& text, const std::string& origin);
+// Forgets the parsed texts kept for scenes entered again, so that the next load of every scene
+// parses its text afresh (the first load in a process, for measuring it).
+void forget_parsed_scene_texts();
 // Builds the scene `name` from DIR/name.json; nullptr when there is no such file.
 std::unique_ptr<Scene> load_scene_file(Engine& engine, const std::filesystem::path& dir,
                                        std::string_view name);

@@ -128,6 +128,9 @@ TEST(SceneFiles, FaultsAreRefusedWithFileLocationAndReason) {
     const char* expected;  // a part of the message
   } cases[] = {
       {"{\"nodes\": [\n  {\"name\": \"A\",,}\n]}", "t.json): line 2, column 16: invalid JSON"},
+      // A number too large for a double is refused with its place like any other fault.
+      {R"({"nodes": [{"name": "A", "position": [1e999, 0, 0]}]})",
+       "t.json): line 1, column 39: invalid JSON: the number 1e999 is too large"},
       {R"({"nodes": [{"name": "A", "components": [{"type": "Nope"}]}]})",
        "at /nodes/0/components/0/type: node \"A\": unknown component type \"Nope\""},
       {R"({"nodes": [{"name": "A", "components": [{"type": "Sample", "speedRot": "fast"}]}]})",
@@ -167,6 +170,19 @@ TEST(SceneFiles, FaultsAreRefusedWithFileLocationAndReason) {
       {R"({"nodes": [{"name": "A", "position": [1e39, 0, 0]}]})", "of finite numbers, got 1e+39"},
       {R"({"templates": {"a/b": {"name": "T", "components": [{"type": "Sample", "count": "x"}]}}})",
        "at /templates/a~1b/components/0/count"},
+      // Deeper down, the pointer and the node's path name the very place.
+      {R"({"nodes": [{"name": "A"}, {"name": "B", "children": [{"name": "C"}, {"name": "D",
+          "components": [{"type": "Sample"}, {"type": "Sample", "count": "x"}]}]}]})",
+       "at /nodes/1/children/1/components/1/count: node \"B/D\": component Sample: field "
+       "\"count\""},
+      {R"({"nodes": [{"name": "A", "children": [{"name": "L", "layer": -1}]}]})",
+       "at /nodes/0/children/0/layer: node \"A/L\": \"layer\": a layer is 0 to 31"},
+      {R"({"nodes": [{"name": "A", "children": [{"name": "M", "material": {"colors": 3}}]}]})",
+       "at /nodes/0/children/0/material: node \"A/M\": material: "},
+      {R"({"templates": {"T": {"name": "T", "children": [{"name": "U", "components": [
+          {"type": "Sample", "enabled": 2}]}]}}})",
+       "at /templates/T/children/0/components/0/enabled: node \"T/U\": component Sample: "
+       "\"enabled\": expected true or false"},
   };
   for (const auto& c : cases) {
     Engine engine;
