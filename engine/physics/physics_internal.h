@@ -136,6 +136,26 @@ struct RaySample {
   float distance = 0;
 };
 
+// A ray as the casts walk it: `d` normalised, `dist` metres long, from `from` to `to`.
+struct RaySegment {
+  Vec3 origin{0, 0, 0};
+  Vec3 d{0, -1, 0};
+  float dist = 0;
+  btVector3 from, to;
+};
+
+class RayWalk;
+
+// One wheel's ray while the tyres of a body are solved.
+struct WheelRay {
+  Wheel* wheel = nullptr;
+  Quat rotation{1, 0, 0, 0};  // of the wheel's node
+  Vec3 up{0, 1, 0};
+  float travel = 0, radius = 0;
+  bool cast = false;  // false: the ray is degenerate and finds nothing
+  RaySegment seg;
+};
+
 // One wheel's contact while the tyres of a body are solved.
 struct WheelContact {
   Wheel* wheel = nullptr;
@@ -190,6 +210,14 @@ class WorldImpl {
                std::uint32_t layer_mask, const BodySlot* ignore);
   bool cast_ray(Vec3 origin, Vec3 direction, float max_distance, std::uint32_t layer_mask,
                 const BodySlot* ignore, RaySample& out);
+  // The ray `origin` + t `direction`, 0 <= t <= `max_distance` (capped); false when it is
+  // degenerate (a zero or non-finite direction, no length) and hits nothing.
+  static bool ray_segment(Vec3 origin, Vec3 direction, float max_distance, RaySegment& out);
+  // Casts of many rays in one region: the broad-phase leaves that the box lo..hi overlaps are
+  // gathered once; a ray inside the box then finds among them what cast_ray finds.
+  void gather_ray_candidates(const btVector3& lo, const btVector3& hi);
+  bool cast_gathered_ray(const RaySegment& seg, std::uint32_t layer_mask, const BodySlot* ignore,
+                         RaySample& out);
   static const BodySlot* slot_of(const RigidBody* body) { return body ? body->slot_ : nullptr; }
   void set_layer_collision(int a, int b, bool collide);
   bool layers_collide(int a, int b) const;
@@ -243,6 +271,7 @@ class WorldImpl {
   void drive_joints(float dt);
   void update_joint_frames(JointSlot& j);
   void apply_forces();
+  static bool finish_ray(const RaySegment& seg, const RayWalk& walk, RaySample& out);
   void solve_wheels(BodySlot& b, float dt);
   void spin_free_wheel(Wheel& w, float dt);
   void after_step(float dt);
@@ -272,6 +301,8 @@ class WorldImpl {
   std::vector<Pair> current_, previous_;
   std::vector<Event> events_;
   std::vector<WheelContact> wheel_contacts_;
+  std::vector<WheelRay> wheel_rays_;
+  std::vector<const btBroadphaseProxy*> ray_candidates_;
 
  public:
   // Gravity in m/s^2.

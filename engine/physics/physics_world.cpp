@@ -61,6 +61,8 @@ WorldImpl::WorldImpl() {
   previous_.reserve(256);
   events_.reserve(256);
   wheel_contacts_.reserve(32);
+  wheel_rays_.reserve(32);
+  ray_candidates_.reserve(128);
 }
 
 WorldImpl::~WorldImpl() {
@@ -156,6 +158,9 @@ void WorldImpl::remove_collider(Collider& c) {
 
 void WorldImpl::add_wheel(Wheel& w) {
   wheels_.push_back(&w);
+  // Room for every wheel on one body, so that no step grows the lists.
+  wheel_rays_.reserve(wheels_.size());
+  wheel_contacts_.reserve(wheels_.size());
   w.world_ = this;
   w.owner_ = nullptr;
   structure_dirty_ = true;
@@ -975,6 +980,8 @@ bool ray_shape(const btCollisionShape* shape, const btTransform& t, const btColl
   }
 }
 
+}  // namespace
+
 // Walks the broad phase along the ray and keeps the closest collider on the mask.
 class RayWalk final : public btBroadphaseRayCallback {
  public:
@@ -1032,8 +1039,6 @@ class RayWalk final : public btBroadphaseRayCallback {
   const BodySlot* ignore_;
 };
 
-}  // namespace
-
 bool WorldImpl::raycast(Vec3 origin, Vec3 direction, float max_distance, RayHit& hit,
                         std::uint32_t layer_mask, const BodySlot* ignore) {
   RaySample sample;
@@ -1047,26 +1052,78 @@ bool WorldImpl::raycast(Vec3 origin, Vec3 direction, float max_distance, RayHit&
   return true;
 }
 
-bool WorldImpl::cast_ray(Vec3 origin, Vec3 direction, float max_distance, std::uint32_t layer_mask,
-                         const BodySlot* ignore, RaySample& out) {
-  if (structure_dirty_) refresh_structure();
+bool WorldImpl::ray_segment(Vec3 origin, Vec3 direction, float max_distance, RaySegment& out) {
   const float len = glm::length(direction);
   if (!(len > 0) || !std::isfinite(len) || !(max_distance > 0)) return false;
-  const Vec3 d = direction / len;
-  const float dist = std::min(max_distance, 1e6f);
-  const btVector3 from = to_bt(origin);
-  const btVector3 to = to_bt(origin + d * dist);
-  RayWalk walk(from, to, layer_mask, ignore);
-  broadphase_->rayTest(from, to, walk);
+  out.origin = origin;
+  out.d = direction / len;
+  out.dist = std::min(max_distance, 1e6f);
+  out.from = to_bt(origin);
+  out.to = to_bt(origin + out.d * out.dist);
+  return true;
+}
+
+namespace {
+
+// Collects the broad-phase proxies whose leaves overlap a box, in the order of a walk.
+class ProxyGather final : public btBroadphaseAabbCallback {
+ public:
+  explicit ProxyGather(std::vector<const btBroadphaseProxy*>& out) : out_(out) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    out_.push_back(proxy);
+    return true;
+  }
+
+ private:
+  std::vector<const btBroadphaseProxy*>& out_;
+};
+
+}  // namespace
+
+bool WorldImpl::finish_ray(const RaySegment& seg, const RayWalk& walk, RaySample& out) {
   if (!walk.shape) return false;
   out.shape = walk.shape;
   out.object = walk.object;
-  out.distance = static_cast<float>(walk.fraction) * dist;
-  out.point = origin + d * out.distance;
+  out.distance = static_cast<float>(walk.fraction) * seg.dist;
+  out.point = seg.origin + seg.d * out.distance;
   Vec3 n = to_gw(walk.normal);
   const float nl = glm::length(n);
   out.normal = nl > 0 ? n / nl : Vec3(0, 1, 0);
   return true;
+}
+
+bool WorldImpl::cast_ray(Vec3 origin, Vec3 direction, float max_distance, std::uint32_t layer_mask,
+                         const BodySlot* ignore, RaySample& out) {
+  if (structure_dirty_) refresh_structure();
+  RaySegment seg;
+  if (!ray_segment(origin, direction, max_distance, seg)) return false;
+  RayWalk walk(seg.from, seg.to, layer_mask, ignore);
+  broadphase_->rayTest(seg.from, seg.to, walk);
+  return finish_ray(seg, walk, out);
+}
+
+void WorldImpl::gather_ray_candidates(const btVector3& lo, const btVector3& hi) {
+  ray_candidates_.clear();
+  // A little wider than the rays, so that rounding never leaves out a leaf a ray touches.
+  const btVector3 pad(1e-2f, 1e-2f, 1e-2f);
+  ProxyGather gather(ray_candidates_);
+  broadphase_->aabbTest(lo - pad, hi + pad, gather);
+}
+
+bool WorldImpl::cast_gathered_ray(const RaySegment& seg, std::uint32_t layer_mask,
+                                  const BodySlot* ignore, RaySample& out) {
+  RayWalk walk(seg.from, seg.to, layer_mask, ignore);
+  // The test the broad phase's own ray walk makes at each leaf, on the same leaves in the same
+  // order: the same colliders are tested, and a tie keeps the same one.
+  for (const btBroadphaseProxy* proxy : ray_candidates_) {
+    const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
+    const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+    btScalar tmin = 1;
+    if (btRayAabb2(seg.from, walk.m_rayDirectionInverse, walk.m_signs, bounds, tmin, 0,
+                   walk.m_lambda_max))
+      walk.process(proxy);
+  }
+  return finish_ray(seg, walk, out);
 }
 
 PhysicsWorld::Counts WorldImpl::counts() const {

@@ -98,18 +98,39 @@ void WorldImpl::solve_wheels(BodySlot& b, float dt) {
   };
   const std::uint32_t mask = layer_mask_of(b.component->node().layer());
 
-  wheel_contacts_.clear();
+  // The rays of all the wheels first, then what lies near them gathered from the broad phase
+  // once for the body: nothing moves while the wheels are solved.
+  wheel_rays_.clear();
+  btVector3 box_lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), box_hi = -box_lo;
   for (Wheel* wheel : b.wheels) {
     Wheel& wh = *wheel;
     if (!wh.live()) continue;
+    WheelRay& r = wheel_rays_.emplace_back();
+    r.wheel = &wh;
     const Node& n = wh.node();
-    const Quat nr = n.rotation();
-    const Vec3 up = nr * Vec3(0, 1, 0);
+    r.rotation = n.rotation();
+    r.up = r.rotation * Vec3(0, 1, 0);
     const Vec3 top = n.transform_point(wh.center);
-    const float travel = std::max(wh.suspension_distance, 0.0f);
-    const float radius = std::max(wh.radius, 1e-3f);
+    r.travel = std::max(wh.suspension_distance, 0.0f);
+    r.radius = std::max(wh.radius, 1e-3f);
+    r.cast = ray_segment(top, -r.up, r.travel + r.radius, r.seg);
+    if (!r.cast) continue;
+    box_lo.setMin(r.seg.from);
+    box_lo.setMin(r.seg.to);
+    box_hi.setMax(r.seg.from);
+    box_hi.setMax(r.seg.to);
+  }
+  if (box_lo.x() <= box_hi.x()) gather_ray_candidates(box_lo, box_hi);
+
+  wheel_contacts_.clear();
+  for (const WheelRay& r : wheel_rays_) {
+    Wheel& wh = *r.wheel;
+    const Quat nr = r.rotation;
+    const Vec3 up = r.up;
+    const float travel = r.travel;
+    const float radius = r.radius;
     RaySample ray;
-    if (!cast_ray(top, -up, travel + radius, mask, &b, ray)) {
+    if (!r.cast || !cast_gathered_ray(r.seg, mask, &b, ray)) {
       spin_free_wheel(wh, dt);
       continue;
     }
