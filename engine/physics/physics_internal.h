@@ -167,6 +167,8 @@ struct WheelContact {
   btScalar normal_impulse = 0;
   btScalar drive = 0;                     // drive impulse along f
   btScalar brake_bound = 0;               // largest brake impulse
+  btScalar brake_lo = 0, brake_hi = 0;    // range of the brake impulse jf, the drive counted
+  btScalar side = 0;                      // largest side impulse, with jf as it stands
   btScalar grip_f = 0, grip_s = 0;        // largest tyre impulses along f and s
   btScalar jf = 0, js = 0;                // accumulated brake and side impulses
   btVector3 lf, ls;                       // velocity change of a unit impulse along f and s

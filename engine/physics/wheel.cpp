@@ -206,22 +206,30 @@ void WorldImpl::solve_wheels(BodySlot& b, float dt) {
 
   // The tyres together: brakes hold the contact still along f, the side grip across it, each
   // within its friction; the side grip shrinks as drive and brake use up the friction.
+  auto side_grip = [](const WheelContact& c) {
+    const btScalar used = c.grip_f > 0 ? std::abs(c.drive + c.jf) / c.grip_f : 1;
+    return c.grip_s * std::sqrt(std::max<btScalar>(0, 1 - used * used));
+  };
+  for (WheelContact& c : wheel_contacts_) {
+    // The brake's range does not change over the iterations; the side grip only when jf does.
+    c.brake_lo = std::max(-c.brake_bound, -c.grip_f - c.drive);
+    c.brake_hi = std::min(c.brake_bound, c.grip_f - c.drive);
+    if (c.brake_lo > c.brake_hi) c.brake_lo = c.brake_hi = 0;
+    c.side = side_grip(c);
+  }
   for (int it = 0; it < kTyreIterations; ++it) {
     for (WheelContact& c : wheel_contacts_) {
       if (c.brake_bound > 0) {
         const btScalar vf = v.dot(c.f) + w.dot(c.rf) - c.ground_vf;
-        btScalar lo = std::max(-c.brake_bound, -c.grip_f - c.drive);
-        btScalar hi = std::min(c.brake_bound, c.grip_f - c.drive);
-        if (lo > hi) lo = hi = 0;
-        const btScalar next = std::clamp(c.jf - vf * c.kf, lo, hi);
+        const btScalar next = std::clamp(c.jf - vf * c.kf, c.brake_lo, c.brake_hi);
         v += c.lf * (next - c.jf);
         w += c.af * (next - c.jf);
+        const bool changed = next != c.jf;
         c.jf = next;
+        if (changed) c.side = side_grip(c);
       }
-      const btScalar used = c.grip_f > 0 ? std::abs(c.drive + c.jf) / c.grip_f : 1;
-      const btScalar side = c.grip_s * std::sqrt(std::max<btScalar>(0, 1 - used * used));
       const btScalar vs = v.dot(c.s) + w.dot(c.rs) - c.ground_vs;
-      const btScalar next = std::clamp(c.js - vs * c.ks, -side, side);
+      const btScalar next = std::clamp(c.js - vs * c.ks, -c.side, c.side);
       v += c.ls * (next - c.js);
       w += c.as * (next - c.js);
       c.js = next;
