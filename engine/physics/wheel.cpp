@@ -1,6 +1,7 @@
 #include "engine/physics/wheel.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/physics/physics_internal.h"
@@ -35,11 +36,31 @@ bool Wheel::ground_hit(WheelHit& hit) const {
   return true;
 }
 
+const Quat& Wheel::steer_rotation() const {
+  const auto bits = std::bit_cast<std::uint32_t>(steer_angle);
+  if (!steer_known_ || bits != steer_bits_) {
+    steer_q_ = angle_axis(steer_angle, Vec3(0, 1, 0));
+    steer_bits_ = bits;
+    steer_known_ = true;
+  }
+  return steer_q_;
+}
+
+const Quat& Wheel::spin_rotation() const {
+  const auto bits = std::bit_cast<std::uint32_t>(spin_degrees_);
+  if (!spin_known_ || bits != spin_bits_) {
+    spin_q_ = angle_axis(spin_degrees_, Vec3(1, 0, 0));
+    spin_bits_ = bits;
+    spin_known_ = true;
+  }
+  return spin_q_;
+}
+
 void Wheel::world_pose(Vec3& position, Quat& rotation) const {
   const Node& n = node();
   const Quat r = n.rotation();
   position = n.transform_point(center) - (r * Vec3(0, 1, 0)) * extension_;
-  rotation = r * angle_axis(steer_angle, Vec3(0, 1, 0)) * angle_axis(spin_degrees_, Vec3(1, 0, 0));
+  rotation = r * steer_rotation() * spin_rotation();
 }
 
 RigidBody* Wheel::attached_body() const {
@@ -158,7 +179,7 @@ void WorldImpl::solve_wheels(BodySlot& b, float dt) {
     c.load = std::max(load, 0.0f);
     c.normal_impulse = c.load * dt;
     // Tyre axes on the ground.
-    const Vec3 forward = nr * angle_axis(wh.steer_angle, Vec3(0, 1, 0)) * Vec3(0, 0, 1);
+    const Vec3 forward = nr * wh.steer_rotation() * Vec3(0, 0, 1);
     btVector3 f = to_bt(forward);
     f -= c.n * f.dot(c.n);
     if (f.length2() < 1e-8) {
