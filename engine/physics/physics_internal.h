@@ -57,9 +57,12 @@ struct ShapeSlot {
   // Pose relative to the owner's node (unscaled frame), as last given to the compound.
   Vec3 rel_position{0, 0, 0};
   Quat rel_rotation{1, 0, 0, 0};
-  // World pose of its own object, as last given to Bullet.
+  // World pose of its own object, as last given to Bullet, and what it was worked out from: the
+  // version of the node's world pose and the collider's centre.
   Vec3 world_position{0, 0, 0};
   Quat world_rotation{1, 0, 0, 0};
+  std::uint32_t placed_version = 0;
+  Vec3 placed_center{0, 0, 0};
   float volume = 0;  // at the scale the shape was made with
 };
 

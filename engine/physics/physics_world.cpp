@@ -269,7 +269,14 @@ void WorldImpl::attach_shape(ShapeSlot& s, BodySlot* owner) {
 
 void WorldImpl::place_own_object(ShapeSlot& s, bool force) {
   const Node& n = s.collider->node();
-  Vec3 p = n.transform_point(s.collider->center);
+  // Scenery stands still: while its node's world pose and the centre stay as they were, so does
+  // the object.
+  const std::uint32_t version = n.world_version();
+  const Vec3 center = s.collider->center;
+  if (!force && version == s.placed_version && center == s.placed_center) return;
+  s.placed_version = version;
+  s.placed_center = center;
+  Vec3 p = n.transform_point(center);
   Quat q = n.rotation();
   if (!force && p == s.world_position && q == s.world_rotation) return;
   s.world_position = p;
