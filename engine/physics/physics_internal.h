@@ -259,6 +259,7 @@ class WorldImpl {
   };
 
   BodySlot* body_for_node(const Node* node) const;
+  void list_body_nodes();  // body_nodes_ from bodies_, after each change of it
   BodySlot* nearest_body(const Node& node) const;
   void refresh_structure();
   void attach_shape(ShapeSlot& s, BodySlot* owner);
@@ -297,6 +298,8 @@ class WorldImpl {
 
   std::uint32_t layer_matrix_[32];
   std::vector<std::unique_ptr<BodySlot>> bodies_;  // sorted by depth, then registration
+  std::vector<const Node*> body_nodes_;            // the node of each body, in the same order
+  std::uint64_t body_node_bits_ = 0;               // node_bit of each of them
   std::vector<std::unique_ptr<ShapeSlot>> shapes_;
   std::vector<Wheel*> wheels_;
   std::vector<std::unique_ptr<JointSlot>> joints_;

@@ -105,6 +105,7 @@ void WorldImpl::add_body(RigidBody& rb) {
   slot->body->setActivationState(DISABLE_DEACTIVATION);
   rb.slot_ = slot.get();
   bodies_.push_back(std::move(slot));
+  list_body_nodes();
   structure_dirty_ = true;
   order_dirty_ = true;
 }
@@ -125,6 +126,7 @@ void WorldImpl::remove_body(RigidBody& rb) {
   auto it =
       std::find_if(bodies_.begin(), bodies_.end(), [&](const auto& b) { return b.get() == slot; });
   if (it != bodies_.end()) bodies_.erase(it);
+  list_body_nodes();
   structure_dirty_ = true;
 }
 
@@ -210,9 +212,27 @@ void WorldImpl::remove_force(SteadyForce& f) {
 // ---------------------------------------------------------------------------------------------
 // Structure: which collider belongs to which body, compounds, own objects
 
+namespace {
+// One of 64 bits for a node, for a quick "certainly not a body's node".
+std::uint64_t node_bit(const Node* node) {
+  const auto a = reinterpret_cast<std::uintptr_t>(node);
+  return std::uint64_t{1} << ((static_cast<std::uint64_t>(a >> 4) * 0x9E3779B97F4A7C15ull) >> 58);
+}
+}  // namespace
+
+void WorldImpl::list_body_nodes() {
+  body_nodes_.clear();
+  body_node_bits_ = 0;
+  for (const auto& b : bodies_) {
+    body_nodes_.push_back(&b->component->node());
+    body_node_bits_ |= node_bit(body_nodes_.back());
+  }
+}
+
 BodySlot* WorldImpl::body_for_node(const Node* node) const {
-  for (const auto& b : bodies_)
-    if (&b->component->node() == node) return b.get();
+  if (!(body_node_bits_ & node_bit(node))) return nullptr;
+  for (std::size_t i = 0; i < body_nodes_.size(); ++i)
+    if (body_nodes_[i] == node) return bodies_[i].get();
   return nullptr;
 }
 
@@ -435,6 +455,7 @@ void WorldImpl::sort_bodies() {
   }
   std::stable_sort(bodies_.begin(), bodies_.end(),
                    [](const auto& x, const auto& y) { return x->depth < y->depth; });
+  list_body_nodes();
   order_dirty_ = false;
 }
 
