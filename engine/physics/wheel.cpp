@@ -123,6 +123,7 @@ void WorldImpl::solve_wheels(BodySlot& b, float dt) {
   // once for the body: nothing moves while the wheels are solved.
   wheel_rays_.clear();
   btVector3 box_lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), box_hi = -box_lo;
+  bool any_ray = false;
   for (Wheel* wheel : b.wheels) {
     Wheel& wh = *wheel;
     if (!wh.live()) continue;
@@ -136,12 +137,13 @@ void WorldImpl::solve_wheels(BodySlot& b, float dt) {
     r.radius = std::max(wh.radius, 1e-3f);
     r.cast = ray_segment(top, -r.up, r.travel + r.radius, r.seg);
     if (!r.cast) continue;
+    any_ray = true;
     box_lo.setMin(r.seg.from);
     box_lo.setMin(r.seg.to);
     box_hi.setMax(r.seg.from);
     box_hi.setMax(r.seg.to);
   }
-  if (box_lo.x() <= box_hi.x()) gather_ray_candidates(box_lo, box_hi);
+  if (any_ray) gather_ray_candidates(box_lo, box_hi);
 
   wheel_contacts_.clear();
   for (const WheelRay& r : wheel_rays_) {
