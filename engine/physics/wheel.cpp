@@ -78,6 +78,13 @@ btScalar effective_mass(btScalar inv_mass, const btMatrix3x3& inv_inertia, const
   return k > 0 ? 1 / k : 0;
 }
 
+bool same_bits(btScalar a, btScalar b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool same_bits(const btVector3& a, const btVector3& b) {
+  return same_bits(a.x(), b.x()) && same_bits(a.y(), b.y()) && same_bits(a.z(), b.z());
+}
+
 // The wheel turns at `omega` rad/s for `dt`.
 void set_spin(float omega, float dt, float& rpm, float& spin) {
   rpm = omega * 60 / kTwoPi;
@@ -240,7 +247,11 @@ void WorldImpl::solve_wheels(BodySlot& b, float dt) {
     if (c.brake_lo > c.brake_hi) c.brake_lo = c.brake_hi = 0;
     c.side = side_grip(c);
   }
+  // An iteration that leaves every impulse and the velocities as they were, to the bit, leaves
+  // the next one nothing else to start from: the rest would repeat it.
   for (int it = 0; it < kTyreIterations; ++it) {
+    const btVector3 v_before = v, w_before = w;
+    bool same = true;
     for (WheelContact& c : wheel_contacts_) {
       if (c.brake_bound > 0) {
         const btScalar vf = v.dot(c.f) + w.dot(c.rf) - c.ground_vf;
@@ -248,6 +259,7 @@ void WorldImpl::solve_wheels(BodySlot& b, float dt) {
         v += c.lf * (next - c.jf);
         w += c.af * (next - c.jf);
         const bool changed = next != c.jf;
+        same = same && same_bits(next, c.jf);
         c.jf = next;
         if (changed) c.side = side_grip(c);
       }
@@ -255,8 +267,10 @@ void WorldImpl::solve_wheels(BodySlot& b, float dt) {
       const btScalar next = std::clamp(c.js - vs * c.ks, -c.side, c.side);
       v += c.ls * (next - c.js);
       w += c.as * (next - c.js);
+      same = same && same_bits(next, c.js);
       c.js = next;
     }
+    if (same && same_bits(v, v_before) && same_bits(w, w_before)) break;
   }
 
   for (WheelContact& c : wheel_contacts_) {
