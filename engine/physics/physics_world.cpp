@@ -1080,6 +1080,10 @@ bool WorldImpl::raycast(Vec3 origin, Vec3 direction, float max_distance, RayHit&
   return true;
 }
 
+namespace {
+constexpr float kThinRay = 0.02f;  // a direction component this small counts as none
+}  // namespace
+
 bool WorldImpl::ray_segment(Vec3 origin, Vec3 direction, float max_distance, RaySegment& out) {
   const float len = glm::length(direction);
   if (!(len > 0) || !std::isfinite(len) || !(max_distance > 0)) return false;
@@ -1125,6 +1129,18 @@ bool WorldImpl::cast_ray(Vec3 origin, Vec3 direction, float max_distance, std::u
   if (structure_dirty_) refresh_structure();
   RaySegment seg;
   if (!ray_segment(origin, direction, max_distance, seg)) return false;
+  // A ray along an axis (a probe straight down or up) has a box about as thin as itself: the
+  // leaves in the box, tested as the ray walk tests them, are found more cheaply than by the walk.
+  const Vec3 a = glm::abs(seg.d);
+  const int thin = (a.x < kThinRay) + (a.y < kThinRay) + (a.z < kThinRay);
+  if (thin >= 2) {
+    gather_ray_candidates(
+        btVector3(std::min(seg.from.x(), seg.to.x()), std::min(seg.from.y(), seg.to.y()),
+                  std::min(seg.from.z(), seg.to.z())),
+        btVector3(std::max(seg.from.x(), seg.to.x()), std::max(seg.from.y(), seg.to.y()),
+                  std::max(seg.from.z(), seg.to.z())));
+    return cast_gathered_ray(seg, layer_mask, ignore, out);
+  }
   RayWalk walk(seg.from, seg.to, layer_mask, ignore);
   broadphase_->rayTest(seg.from, seg.to, walk);
   return finish_ray(seg, walk, out);
