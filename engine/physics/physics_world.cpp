@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <typeinfo>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -1191,7 +1192,11 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<physics::WorldImpl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld* PhysicsWorld::of(const Engine& engine) {
-  return dynamic_cast<PhysicsWorld*>(engine.physics());
+  // The class is final: its exact type is the only one that converts (and the check is much
+  // cheaper than a cast that searches the hierarchy, for probes that ask each frame).
+  PhysicsStepper* stepper = engine.physics();
+  return stepper && typeid(*stepper) == typeid(PhysicsWorld) ? static_cast<PhysicsWorld*>(stepper)
+                                                             : nullptr;
 }
 
 void PhysicsWorld::sync_from_nodes() {

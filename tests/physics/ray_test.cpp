@@ -80,6 +80,23 @@ TEST_F(RayTest, a_static_collider_is_found_where_its_node_and_centre_put_it_afte
   }
 }
 
+TEST(PhysicsWorldOf, only_a_physics_world_is_the_engines_world) {
+  // A stepper of another kind (a replay, a stub) is no physics world: probes find nothing.
+  struct OtherStepper final : PhysicsStepper {
+    void sync_from_nodes() override {}
+    void step(float) override {}
+    void sync_to_nodes_and_dispatch() override {}
+  };
+  Engine engine;
+  EXPECT_EQ(PhysicsWorld::of(engine), nullptr);
+  engine.set_physics(std::make_unique<OtherStepper>());
+  EXPECT_EQ(PhysicsWorld::of(engine), nullptr);
+  auto world = make_physics_world();
+  PhysicsStepper* installed = world.get();
+  engine.set_physics(std::move(world));
+  EXPECT_EQ(PhysicsWorld::of(engine), installed);
+}
+
 TEST_F(RayTest, each_collider_of_a_body_is_tested_with_its_own_layer) {
   Node* root = scene_->create_node("Crate");
   root->set_local_position(Vec3(10, 0, 0));
