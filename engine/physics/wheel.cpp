@@ -71,10 +71,9 @@ namespace physics {
 
 namespace {
 
-btScalar effective_mass(btScalar inv_mass, const btMatrix3x3& inv_inertia, const btVector3& r,
-                        const btVector3& dir) {
-  const btVector3 rc = r.cross(dir);
-  const btScalar k = inv_mass + rc.dot(inv_inertia * rc);
+// Along a direction whose r x dir is `rc`, with `irc` the inverse inertia times rc.
+btScalar effective_mass(btScalar inv_mass, const btVector3& rc, const btVector3& irc) {
+  const btScalar k = inv_mass + rc.dot(irc);
   return k > 0 ? 1 / k : 0;
 }
 
@@ -201,8 +200,15 @@ void WorldImpl::solve_wheels(BodySlot& b, float dt) {
     const float vf0 = static_cast<float>(vel0.dot(c.f));
     const float vs0 = static_cast<float>(vel0.dot(c.s));
     wh.hit_.sideways_slip = vs0 / std::max(std::abs(vf0), 1.0f);
-    c.kf = effective_mass(inv_mass, inv_inertia, c.r, c.f);
-    c.ks = effective_mass(inv_mass, inv_inertia, c.r, c.s);
+    // The effective masses, and the spin a unit impulse along f or s gives the body.
+    c.rf = c.r.cross(c.f);
+    c.rs = c.r.cross(c.s);
+    const btVector3 irf = inv_inertia * c.rf;
+    const btVector3 irs = inv_inertia * c.rs;
+    c.kf = effective_mass(inv_mass, c.rf, irf);
+    c.ks = effective_mass(inv_mass, c.rs, irs);
+    c.af = irf * ang_factor;
+    c.as = irs * ang_factor;
     c.grip_f = std::max(wh.forward_friction, 0.0f) * c.load * dt;
     c.grip_s = std::max(wh.sideways_friction, 0.0f) * c.load * dt;
     c.drive = std::clamp(static_cast<btScalar>(wh.motor_torque / radius * dt), -c.grip_f, c.grip_f);
@@ -220,13 +226,10 @@ void WorldImpl::solve_wheels(BodySlot& b, float dt) {
 
   for (WheelContact& c : wheel_contacts_) {
     push(c.n * c.normal_impulse + c.f * c.drive, c.r);
-    // What a unit impulse along f or s does to the body, and the ground's own speed there.
+    // What a unit impulse along f or s does to the body's velocity, and the ground's own speed
+    // there.
     c.lf = c.f * lin_factor * inv_mass;
     c.ls = c.s * lin_factor * inv_mass;
-    c.rf = c.r.cross(c.f);
-    c.rs = c.r.cross(c.s);
-    c.af = (inv_inertia * c.rf) * ang_factor;
-    c.as = (inv_inertia * c.rs) * ang_factor;
     if (c.ground) {
       const btVector3 g = c.ground->getVelocityInLocalPoint(c.ground_r);
       c.ground_vf = g.dot(c.f);
