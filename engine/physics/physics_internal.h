@@ -57,9 +57,12 @@ struct ShapeSlot {
   // Pose relative to the owner's node (unscaled frame), as last given to the compound.
   Vec3 rel_position{0, 0, 0};
   Quat rel_rotation{1, 0, 0, 0};
-  // World pose of its own object, as last given to Bullet.
+  // World pose of its own object, as last given to Bullet, and what it was worked out from: the
+  // version of the node's world pose and the collider's centre.
   Vec3 world_position{0, 0, 0};
   Quat world_rotation{1, 0, 0, 0};
+  std::uint32_t placed_version = 0;
+  Vec3 placed_center{0, 0, 0};
   float volume = 0;  // at the scale the shape was made with
 };
 
@@ -136,6 +139,26 @@ struct RaySample {
   float distance = 0;
 };
 
+// A ray as the casts walk it: `d` normalised, `dist` metres long, from `from` to `to`.
+struct RaySegment {
+  Vec3 origin{0, 0, 0};
+  Vec3 d{0, -1, 0};
+  float dist = 0;
+  btVector3 from, to;
+};
+
+class RayWalk;
+
+// One wheel's ray while the tyres of a body are solved.
+struct WheelRay {
+  Wheel* wheel = nullptr;
+  Quat rotation{1, 0, 0, 0};  // of the wheel's node
+  Vec3 up{0, 1, 0};
+  float travel = 0, radius = 0;
+  bool cast = false;  // false: the ray is degenerate and finds nothing
+  RaySegment seg;
+};
+
 // One wheel's contact while the tyres of a body are solved.
 struct WheelContact {
   Wheel* wheel = nullptr;
@@ -147,6 +170,8 @@ struct WheelContact {
   btScalar normal_impulse = 0;
   btScalar drive = 0;                     // drive impulse along f
   btScalar brake_bound = 0;               // largest brake impulse
+  btScalar brake_lo = 0, brake_hi = 0;    // range of the brake impulse jf, the drive counted
+  btScalar side = 0;                      // largest side impulse, with jf as it stands
   btScalar grip_f = 0, grip_s = 0;        // largest tyre impulses along f and s
   btScalar jf = 0, js = 0;                // accumulated brake and side impulses
   btVector3 lf, ls;                       // velocity change of a unit impulse along f and s
@@ -190,6 +215,14 @@ class WorldImpl {
                std::uint32_t layer_mask, const BodySlot* ignore);
   bool cast_ray(Vec3 origin, Vec3 direction, float max_distance, std::uint32_t layer_mask,
                 const BodySlot* ignore, RaySample& out);
+  // The ray `origin` + t `direction`, 0 <= t <= `max_distance` (capped); false when it is
+  // degenerate (a zero or non-finite direction, no length) and hits nothing.
+  static bool ray_segment(Vec3 origin, Vec3 direction, float max_distance, RaySegment& out);
+  // Casts of many rays in one region: the broad-phase leaves that the box lo..hi overlaps are
+  // gathered once; a ray inside the box then finds among them what cast_ray finds.
+  void gather_ray_candidates(const btVector3& lo, const btVector3& hi);
+  bool cast_gathered_ray(const RaySegment& seg, std::uint32_t layer_mask, const BodySlot* ignore,
+                         RaySample& out);
   static const BodySlot* slot_of(const RigidBody* body) { return body ? body->slot_ : nullptr; }
   void set_layer_collision(int a, int b, bool collide);
   bool layers_collide(int a, int b) const;
@@ -226,6 +259,7 @@ class WorldImpl {
   };
 
   BodySlot* body_for_node(const Node* node) const;
+  void list_body_nodes();  // body_nodes_ from bodies_, after each change of it
   BodySlot* nearest_body(const Node& node) const;
   void refresh_structure();
   void attach_shape(ShapeSlot& s, BodySlot* owner);
@@ -243,6 +277,7 @@ class WorldImpl {
   void drive_joints(float dt);
   void update_joint_frames(JointSlot& j);
   void apply_forces();
+  static bool finish_ray(const RaySegment& seg, const RayWalk& walk, RaySample& out);
   void solve_wheels(BodySlot& b, float dt);
   void spin_free_wheel(Wheel& w, float dt);
   void after_step(float dt);
@@ -263,6 +298,8 @@ class WorldImpl {
 
   std::uint32_t layer_matrix_[32];
   std::vector<std::unique_ptr<BodySlot>> bodies_;  // sorted by depth, then registration
+  std::vector<const Node*> body_nodes_;            // the node of each body, in the same order
+  std::uint64_t body_node_bits_ = 0;               // node_bit of each of them
   std::vector<std::unique_ptr<ShapeSlot>> shapes_;
   std::vector<Wheel*> wheels_;
   std::vector<std::unique_ptr<JointSlot>> joints_;
@@ -272,6 +309,8 @@ class WorldImpl {
   std::vector<Pair> current_, previous_;
   std::vector<Event> events_;
   std::vector<WheelContact> wheel_contacts_;
+  std::vector<WheelRay> wheel_rays_;
+  std::vector<const btBroadphaseProxy*> ray_candidates_;
 
  public:
   // Gravity in m/s^2.

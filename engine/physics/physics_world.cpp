@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <typeinfo>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -61,6 +62,8 @@ WorldImpl::WorldImpl() {
   previous_.reserve(256);
   events_.reserve(256);
   wheel_contacts_.reserve(32);
+  wheel_rays_.reserve(32);
+  ray_candidates_.reserve(128);
 }
 
 WorldImpl::~WorldImpl() {
@@ -103,6 +106,7 @@ void WorldImpl::add_body(RigidBody& rb) {
   slot->body->setActivationState(DISABLE_DEACTIVATION);
   rb.slot_ = slot.get();
   bodies_.push_back(std::move(slot));
+  list_body_nodes();
   structure_dirty_ = true;
   order_dirty_ = true;
 }
@@ -123,6 +127,7 @@ void WorldImpl::remove_body(RigidBody& rb) {
   auto it =
       std::find_if(bodies_.begin(), bodies_.end(), [&](const auto& b) { return b.get() == slot; });
   if (it != bodies_.end()) bodies_.erase(it);
+  list_body_nodes();
   structure_dirty_ = true;
 }
 
@@ -156,6 +161,9 @@ void WorldImpl::remove_collider(Collider& c) {
 
 void WorldImpl::add_wheel(Wheel& w) {
   wheels_.push_back(&w);
+  // Room for every wheel on one body, so that no step grows the lists.
+  wheel_rays_.reserve(wheels_.size());
+  wheel_contacts_.reserve(wheels_.size());
   w.world_ = this;
   w.owner_ = nullptr;
   structure_dirty_ = true;
@@ -205,9 +213,27 @@ void WorldImpl::remove_force(SteadyForce& f) {
 // ---------------------------------------------------------------------------------------------
 // Structure: which collider belongs to which body, compounds, own objects
 
+namespace {
+// One of 64 bits for a node, for a quick "certainly not a body's node".
+std::uint64_t node_bit(const Node* node) {
+  const auto a = reinterpret_cast<std::uintptr_t>(node);
+  return std::uint64_t{1} << ((static_cast<std::uint64_t>(a >> 4) * 0x9E3779B97F4A7C15ull) >> 58);
+}
+}  // namespace
+
+void WorldImpl::list_body_nodes() {
+  body_nodes_.clear();
+  body_node_bits_ = 0;
+  for (const auto& b : bodies_) {
+    body_nodes_.push_back(&b->component->node());
+    body_node_bits_ |= node_bit(body_nodes_.back());
+  }
+}
+
 BodySlot* WorldImpl::body_for_node(const Node* node) const {
-  for (const auto& b : bodies_)
-    if (&b->component->node() == node) return b.get();
+  if (!(body_node_bits_ & node_bit(node))) return nullptr;
+  for (std::size_t i = 0; i < body_nodes_.size(); ++i)
+    if (body_nodes_[i] == node) return bodies_[i].get();
   return nullptr;
 }
 
@@ -264,7 +290,14 @@ void WorldImpl::attach_shape(ShapeSlot& s, BodySlot* owner) {
 
 void WorldImpl::place_own_object(ShapeSlot& s, bool force) {
   const Node& n = s.collider->node();
-  Vec3 p = n.transform_point(s.collider->center);
+  // Scenery stands still: while its node's world pose and the centre stay as they were, so does
+  // the object.
+  const std::uint32_t version = n.world_version();
+  const Vec3 center = s.collider->center;
+  if (!force && version == s.placed_version && center == s.placed_center) return;
+  s.placed_version = version;
+  s.placed_center = center;
+  Vec3 p = n.transform_point(center);
   Quat q = n.rotation();
   if (!force && p == s.world_position && q == s.world_rotation) return;
   s.world_position = p;
@@ -423,6 +456,7 @@ void WorldImpl::sort_bodies() {
   }
   std::stable_sort(bodies_.begin(), bodies_.end(),
                    [](const auto& x, const auto& y) { return x->depth < y->depth; });
+  list_body_nodes();
   order_dirty_ = false;
 }
 
@@ -975,6 +1009,8 @@ bool ray_shape(const btCollisionShape* shape, const btTransform& t, const btColl
   }
 }
 
+}  // namespace
+
 // Walks the broad phase along the ray and keeps the closest collider on the mask.
 class RayWalk final : public btBroadphaseRayCallback {
  public:
@@ -1032,8 +1068,6 @@ class RayWalk final : public btBroadphaseRayCallback {
   const BodySlot* ignore_;
 };
 
-}  // namespace
-
 bool WorldImpl::raycast(Vec3 origin, Vec3 direction, float max_distance, RayHit& hit,
                         std::uint32_t layer_mask, const BodySlot* ignore) {
   RaySample sample;
@@ -1047,26 +1081,94 @@ bool WorldImpl::raycast(Vec3 origin, Vec3 direction, float max_distance, RayHit&
   return true;
 }
 
-bool WorldImpl::cast_ray(Vec3 origin, Vec3 direction, float max_distance, std::uint32_t layer_mask,
-                         const BodySlot* ignore, RaySample& out) {
-  if (structure_dirty_) refresh_structure();
+namespace {
+constexpr float kThinRay = 0.02f;  // a direction component this small counts as none
+}  // namespace
+
+bool WorldImpl::ray_segment(Vec3 origin, Vec3 direction, float max_distance, RaySegment& out) {
   const float len = glm::length(direction);
   if (!(len > 0) || !std::isfinite(len) || !(max_distance > 0)) return false;
-  const Vec3 d = direction / len;
-  const float dist = std::min(max_distance, 1e6f);
-  const btVector3 from = to_bt(origin);
-  const btVector3 to = to_bt(origin + d * dist);
-  RayWalk walk(from, to, layer_mask, ignore);
-  broadphase_->rayTest(from, to, walk);
+  out.origin = origin;
+  out.d = direction / len;
+  out.dist = std::min(max_distance, 1e6f);
+  out.from = to_bt(origin);
+  out.to = to_bt(origin + out.d * out.dist);
+  return true;
+}
+
+namespace {
+
+// Collects the broad-phase proxies whose leaves overlap a box, in the order of a walk.
+class ProxyGather final : public btBroadphaseAabbCallback {
+ public:
+  explicit ProxyGather(std::vector<const btBroadphaseProxy*>& out) : out_(out) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    out_.push_back(proxy);
+    return true;
+  }
+
+ private:
+  std::vector<const btBroadphaseProxy*>& out_;
+};
+
+}  // namespace
+
+bool WorldImpl::finish_ray(const RaySegment& seg, const RayWalk& walk, RaySample& out) {
   if (!walk.shape) return false;
   out.shape = walk.shape;
   out.object = walk.object;
-  out.distance = static_cast<float>(walk.fraction) * dist;
-  out.point = origin + d * out.distance;
+  out.distance = static_cast<float>(walk.fraction) * seg.dist;
+  out.point = seg.origin + seg.d * out.distance;
   Vec3 n = to_gw(walk.normal);
   const float nl = glm::length(n);
   out.normal = nl > 0 ? n / nl : Vec3(0, 1, 0);
   return true;
+}
+
+bool WorldImpl::cast_ray(Vec3 origin, Vec3 direction, float max_distance, std::uint32_t layer_mask,
+                         const BodySlot* ignore, RaySample& out) {
+  if (structure_dirty_) refresh_structure();
+  RaySegment seg;
+  if (!ray_segment(origin, direction, max_distance, seg)) return false;
+  // A ray along an axis (a probe straight down or up) has a box about as thin as itself: the
+  // leaves in the box, tested as the ray walk tests them, are found more cheaply than by the walk.
+  const Vec3 a = glm::abs(seg.d);
+  const int thin = (a.x < kThinRay) + (a.y < kThinRay) + (a.z < kThinRay);
+  if (thin >= 2) {
+    gather_ray_candidates(
+        btVector3(std::min(seg.from.x(), seg.to.x()), std::min(seg.from.y(), seg.to.y()),
+                  std::min(seg.from.z(), seg.to.z())),
+        btVector3(std::max(seg.from.x(), seg.to.x()), std::max(seg.from.y(), seg.to.y()),
+                  std::max(seg.from.z(), seg.to.z())));
+    return cast_gathered_ray(seg, layer_mask, ignore, out);
+  }
+  RayWalk walk(seg.from, seg.to, layer_mask, ignore);
+  broadphase_->rayTest(seg.from, seg.to, walk);
+  return finish_ray(seg, walk, out);
+}
+
+void WorldImpl::gather_ray_candidates(const btVector3& lo, const btVector3& hi) {
+  ray_candidates_.clear();
+  // A little wider than the rays, so that rounding never leaves out a leaf a ray touches.
+  const btVector3 pad(1e-2f, 1e-2f, 1e-2f);
+  ProxyGather gather(ray_candidates_);
+  broadphase_->aabbTest(lo - pad, hi + pad, gather);
+}
+
+bool WorldImpl::cast_gathered_ray(const RaySegment& seg, std::uint32_t layer_mask,
+                                  const BodySlot* ignore, RaySample& out) {
+  RayWalk walk(seg.from, seg.to, layer_mask, ignore);
+  // The test the broad phase's own ray walk makes at each leaf, on the same leaves in the same
+  // order: the same colliders are tested, and a tie keeps the same one.
+  for (const btBroadphaseProxy* proxy : ray_candidates_) {
+    const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
+    const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+    btScalar tmin = 1;
+    if (btRayAabb2(seg.from, walk.m_rayDirectionInverse, walk.m_signs, bounds, tmin, 0,
+                   walk.m_lambda_max))
+      walk.process(proxy);
+  }
+  return finish_ray(seg, walk, out);
 }
 
 PhysicsWorld::Counts WorldImpl::counts() const {
@@ -1090,7 +1192,11 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<physics::WorldImpl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld* PhysicsWorld::of(const Engine& engine) {
-  return dynamic_cast<PhysicsWorld*>(engine.physics());
+  // The class is final: its exact type is the only one that converts (and the check is much
+  // cheaper than a cast that searches the hierarchy, for probes that ask each frame).
+  PhysicsStepper* stepper = engine.physics();
+  return stepper && typeid(*stepper) == typeid(PhysicsWorld) ? static_cast<PhysicsWorld*>(stepper)
+                                                             : nullptr;
 }
 
 void PhysicsWorld::sync_from_nodes() {

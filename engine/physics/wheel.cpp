@@ -1,6 +1,7 @@
 #include "engine/physics/wheel.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/physics/physics_internal.h"
@@ -35,11 +36,31 @@ bool Wheel::ground_hit(WheelHit& hit) const {
   return true;
 }
 
+const Quat& Wheel::steer_rotation() const {
+  const auto bits = std::bit_cast<std::uint32_t>(steer_angle);
+  if (!steer_known_ || bits != steer_bits_) {
+    steer_q_ = angle_axis(steer_angle, Vec3(0, 1, 0));
+    steer_bits_ = bits;
+    steer_known_ = true;
+  }
+  return steer_q_;
+}
+
+const Quat& Wheel::spin_rotation() const {
+  const auto bits = std::bit_cast<std::uint32_t>(spin_degrees_);
+  if (!spin_known_ || bits != spin_bits_) {
+    spin_q_ = angle_axis(spin_degrees_, Vec3(1, 0, 0));
+    spin_bits_ = bits;
+    spin_known_ = true;
+  }
+  return spin_q_;
+}
+
 void Wheel::world_pose(Vec3& position, Quat& rotation) const {
   const Node& n = node();
   const Quat r = n.rotation();
   position = n.transform_point(center) - (r * Vec3(0, 1, 0)) * extension_;
-  rotation = r * angle_axis(steer_angle, Vec3(0, 1, 0)) * angle_axis(spin_degrees_, Vec3(1, 0, 0));
+  rotation = r * steer_rotation() * spin_rotation();
 }
 
 RigidBody* Wheel::attached_body() const {
@@ -50,11 +71,17 @@ namespace physics {
 
 namespace {
 
-btScalar effective_mass(btScalar inv_mass, const btMatrix3x3& inv_inertia, const btVector3& r,
-                        const btVector3& dir) {
-  const btVector3 rc = r.cross(dir);
-  const btScalar k = inv_mass + rc.dot(inv_inertia * rc);
+// Along a direction whose r x dir is `rc`, with `irc` the inverse inertia times rc.
+btScalar effective_mass(btScalar inv_mass, const btVector3& rc, const btVector3& irc) {
+  const btScalar k = inv_mass + rc.dot(irc);
   return k > 0 ? 1 / k : 0;
+}
+
+bool same_bits(btScalar a, btScalar b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool same_bits(const btVector3& a, const btVector3& b) {
+  return same_bits(a.x(), b.x()) && same_bits(a.y(), b.y()) && same_bits(a.z(), b.z());
 }
 
 // The wheel turns at `omega` rad/s for `dt`.
@@ -98,18 +125,41 @@ void WorldImpl::solve_wheels(BodySlot& b, float dt) {
   };
   const std::uint32_t mask = layer_mask_of(b.component->node().layer());
 
-  wheel_contacts_.clear();
+  // The rays of all the wheels first, then what lies near them gathered from the broad phase
+  // once for the body: nothing moves while the wheels are solved.
+  wheel_rays_.clear();
+  btVector3 box_lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), box_hi = -box_lo;
+  bool any_ray = false;
   for (Wheel* wheel : b.wheels) {
     Wheel& wh = *wheel;
     if (!wh.live()) continue;
+    WheelRay& r = wheel_rays_.emplace_back();
+    r.wheel = &wh;
     const Node& n = wh.node();
-    const Quat nr = n.rotation();
-    const Vec3 up = nr * Vec3(0, 1, 0);
+    r.rotation = n.rotation();
+    r.up = r.rotation * Vec3(0, 1, 0);
     const Vec3 top = n.transform_point(wh.center);
-    const float travel = std::max(wh.suspension_distance, 0.0f);
-    const float radius = std::max(wh.radius, 1e-3f);
+    r.travel = std::max(wh.suspension_distance, 0.0f);
+    r.radius = std::max(wh.radius, 1e-3f);
+    r.cast = ray_segment(top, -r.up, r.travel + r.radius, r.seg);
+    if (!r.cast) continue;
+    any_ray = true;
+    box_lo.setMin(r.seg.from);
+    box_lo.setMin(r.seg.to);
+    box_hi.setMax(r.seg.from);
+    box_hi.setMax(r.seg.to);
+  }
+  if (any_ray) gather_ray_candidates(box_lo, box_hi);
+
+  wheel_contacts_.clear();
+  for (const WheelRay& r : wheel_rays_) {
+    Wheel& wh = *r.wheel;
+    const Quat nr = r.rotation;
+    const Vec3 up = r.up;
+    const float travel = r.travel;
+    const float radius = r.radius;
     RaySample ray;
-    if (!cast_ray(top, -up, travel + radius, mask, &b, ray)) {
+    if (!r.cast || !cast_gathered_ray(r.seg, mask, &b, ray)) {
       spin_free_wheel(wh, dt);
       continue;
     }
@@ -137,7 +187,7 @@ void WorldImpl::solve_wheels(BodySlot& b, float dt) {
     c.load = std::max(load, 0.0f);
     c.normal_impulse = c.load * dt;
     // Tyre axes on the ground.
-    const Vec3 forward = nr * angle_axis(wh.steer_angle, Vec3(0, 1, 0)) * Vec3(0, 0, 1);
+    const Vec3 forward = nr * wh.steer_rotation() * Vec3(0, 0, 1);
     btVector3 f = to_bt(forward);
     f -= c.n * f.dot(c.n);
     if (f.length2() < 1e-8) {
@@ -150,8 +200,15 @@ void WorldImpl::solve_wheels(BodySlot& b, float dt) {
     const float vf0 = static_cast<float>(vel0.dot(c.f));
     const float vs0 = static_cast<float>(vel0.dot(c.s));
     wh.hit_.sideways_slip = vs0 / std::max(std::abs(vf0), 1.0f);
-    c.kf = effective_mass(inv_mass, inv_inertia, c.r, c.f);
-    c.ks = effective_mass(inv_mass, inv_inertia, c.r, c.s);
+    // The effective masses, and the spin a unit impulse along f or s gives the body.
+    c.rf = c.r.cross(c.f);
+    c.rs = c.r.cross(c.s);
+    const btVector3 irf = inv_inertia * c.rf;
+    const btVector3 irs = inv_inertia * c.rs;
+    c.kf = effective_mass(inv_mass, c.rf, irf);
+    c.ks = effective_mass(inv_mass, c.rs, irs);
+    c.af = irf * ang_factor;
+    c.as = irs * ang_factor;
     c.grip_f = std::max(wh.forward_friction, 0.0f) * c.load * dt;
     c.grip_s = std::max(wh.sideways_friction, 0.0f) * c.load * dt;
     c.drive = std::clamp(static_cast<btScalar>(wh.motor_torque / radius * dt), -c.grip_f, c.grip_f);
@@ -169,13 +226,10 @@ void WorldImpl::solve_wheels(BodySlot& b, float dt) {
 
   for (WheelContact& c : wheel_contacts_) {
     push(c.n * c.normal_impulse + c.f * c.drive, c.r);
-    // What a unit impulse along f or s does to the body, and the ground's own speed there.
+    // What a unit impulse along f or s does to the body's velocity, and the ground's own speed
+    // there.
     c.lf = c.f * lin_factor * inv_mass;
     c.ls = c.s * lin_factor * inv_mass;
-    c.rf = c.r.cross(c.f);
-    c.rs = c.r.cross(c.s);
-    c.af = (inv_inertia * c.rf) * ang_factor;
-    c.as = (inv_inertia * c.rs) * ang_factor;
     if (c.ground) {
       const btVector3 g = c.ground->getVelocityInLocalPoint(c.ground_r);
       c.ground_vf = g.dot(c.f);
@@ -185,26 +239,41 @@ void WorldImpl::solve_wheels(BodySlot& b, float dt) {
 
   // The tyres together: brakes hold the contact still along f, the side grip across it, each
   // within its friction; the side grip shrinks as drive and brake use up the friction.
+  auto side_grip = [](const WheelContact& c) {
+    const btScalar used = c.grip_f > 0 ? std::abs(c.drive + c.jf) / c.grip_f : 1;
+    return c.grip_s * std::sqrt(std::max<btScalar>(0, 1 - used * used));
+  };
+  for (WheelContact& c : wheel_contacts_) {
+    // The brake's range does not change over the iterations; the side grip only when jf does.
+    c.brake_lo = std::max(-c.brake_bound, -c.grip_f - c.drive);
+    c.brake_hi = std::min(c.brake_bound, c.grip_f - c.drive);
+    if (c.brake_lo > c.brake_hi) c.brake_lo = c.brake_hi = 0;
+    c.side = side_grip(c);
+  }
+  // An iteration that leaves every impulse and the velocities as they were, to the bit, leaves
+  // the next one nothing else to start from: the rest would repeat it.
   for (int it = 0; it < kTyreIterations; ++it) {
+    const btVector3 v_before = v, w_before = w;
+    bool same = true;
     for (WheelContact& c : wheel_contacts_) {
       if (c.brake_bound > 0) {
         const btScalar vf = v.dot(c.f) + w.dot(c.rf) - c.ground_vf;
-        btScalar lo = std::max(-c.brake_bound, -c.grip_f - c.drive);
-        btScalar hi = std::min(c.brake_bound, c.grip_f - c.drive);
-        if (lo > hi) lo = hi = 0;
-        const btScalar next = std::clamp(c.jf - vf * c.kf, lo, hi);
+        const btScalar next = std::clamp(c.jf - vf * c.kf, c.brake_lo, c.brake_hi);
         v += c.lf * (next - c.jf);
         w += c.af * (next - c.jf);
+        const bool changed = next != c.jf;
+        same = same && same_bits(next, c.jf);
         c.jf = next;
+        if (changed) c.side = side_grip(c);
       }
-      const btScalar used = c.grip_f > 0 ? std::abs(c.drive + c.jf) / c.grip_f : 1;
-      const btScalar side = c.grip_s * std::sqrt(std::max<btScalar>(0, 1 - used * used));
       const btScalar vs = v.dot(c.s) + w.dot(c.rs) - c.ground_vs;
-      const btScalar next = std::clamp(c.js - vs * c.ks, -side, side);
+      const btScalar next = std::clamp(c.js - vs * c.ks, -c.side, c.side);
       v += c.ls * (next - c.js);
       w += c.as * (next - c.js);
+      same = same && same_bits(next, c.js);
       c.js = next;
     }
+    if (same && same_bits(v, v_before) && same_bits(w, w_before)) break;
   }
 
   for (WheelContact& c : wheel_contacts_) {

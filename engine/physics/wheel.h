@@ -20,6 +20,8 @@
 // stays near 0 while driving straight, grows with cornering and stays high in a skid. Forward
 // slip is the difference of the wheel's surface speed and the ground speed over the same
 // divisor: 0 while rolling, -1 with a locked wheel sliding forward.
+#include <cstdint>
+
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
@@ -80,6 +82,13 @@ class Wheel : public Component {
 
  private:
   friend class physics::WorldImpl;
+  // The rotations by steer_angle about Y and by the spin about X, made again only when the
+  // angle changes (to the bit): a wheel's pose is asked for every step and every frame.
+  const Quat& steer_rotation() const;
+  const Quat& spin_rotation() const;
+  mutable Quat steer_q_{1, 0, 0, 0}, spin_q_{1, 0, 0, 0};
+  mutable std::uint32_t steer_bits_ = 0, spin_bits_ = 0;
+  mutable bool steer_known_ = false, spin_known_ = false;
   float rpm_ = 0;
   float spin_degrees_ = 0;  // rolling angle about the wheel's X axis, [0, 360)
   float extension_ = 0;

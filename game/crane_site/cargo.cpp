@@ -138,7 +138,7 @@ void Cargo::trailer_probe() {
   }
   OnTrailer = true;
   Node& self = node();
-  if (self.get<LineStrip>() || !onColTrailer_Bool) return;
+  if (!onColTrailer_Bool || self.get<LineStrip>()) return;
   // Fixed to the surface's body (the collider's own node when it has none).
   RigidBody* body = hit.rigidbody();
   Node* surface = body ? &body->node() : hit.node();

@@ -54,6 +54,49 @@ TEST_F(RayTest, the_closest_collider_on_the_mask_within_the_distance_is_hit) {
   }
 }
 
+TEST_F(RayTest, a_static_collider_is_found_where_its_node_and_centre_put_it_after_a_step) {
+  Node* slab = scene_->create_node("Slab");
+  slab->set_local_position(Vec3(20, -1, 0));
+  slab->add<BoxCollider>()->size = Vec3(2, 0.2f, 2);
+  struct Case {
+    Vec3 node_at;
+    float center_y;
+    float distance;  // from (20, 0, 0) down to the slab's top
+  } cases[] = {
+      {Vec3(20, -1, 0), 0, 0.9f},     // where it was made
+      {Vec3(20, -2, 0), 0, 1.9f},     // the node moved down
+      {Vec3(20, -2, 0), 0.5f, 1.4f},  // then the centre moved up
+      {Vec3(20, -2, 0), 0.5f, 1.4f},  // nothing changed
+      {Vec3(20, -1, 0), 0.5f, 0.4f},  // the node moved back, the centre kept
+  };
+  for (const Case& c : cases) {
+    slab->set_local_position(c.node_at);
+    slab->get<BoxCollider>()->center = Vec3(0, c.center_y, 0);
+    steps(1);
+    RayHit hit;
+    ASSERT_TRUE(world_->raycast(Vec3(20, 0, 0), Vec3(0, -1, 0), 10, hit));
+    EXPECT_EQ(hit.node(), slab);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-5f) << c.node_at.y << ", " << c.center_y;
+  }
+}
+
+TEST(PhysicsWorldOf, only_a_physics_world_is_the_engines_world) {
+  // A stepper of another kind (a replay, a stub) is no physics world: probes find nothing.
+  struct OtherStepper final : PhysicsStepper {
+    void sync_from_nodes() override {}
+    void step(float) override {}
+    void sync_to_nodes_and_dispatch() override {}
+  };
+  Engine engine;
+  EXPECT_EQ(PhysicsWorld::of(engine), nullptr);
+  engine.set_physics(std::make_unique<OtherStepper>());
+  EXPECT_EQ(PhysicsWorld::of(engine), nullptr);
+  auto world = make_physics_world();
+  PhysicsStepper* installed = world.get();
+  engine.set_physics(std::move(world));
+  EXPECT_EQ(PhysicsWorld::of(engine), installed);
+}
+
 TEST_F(RayTest, each_collider_of_a_body_is_tested_with_its_own_layer) {
   Node* root = scene_->create_node("Crate");
   root->set_local_position(Vec3(10, 0, 0));

@@ -218,6 +218,54 @@ TEST_F(WheelTest, sideways_and_forward_grip_are_each_their_own_friction) {
   }
 }
 
+TEST_F(WheelTest, locked_brakes_use_up_the_side_grip_of_a_skidding_cart) {
+  // Skidding forward and sideways: rolling tyres stop the sideways slide; locked ones, their
+  // friction spent on braking, let it go on while the cart still slides forward.
+  struct Case {
+    float brake;
+    bool slides_on;
+  } cases[] = {{0, false}, {1e5f, true}};
+  for (const Case& c : cases) {
+    engine_ = std::make_unique<Engine>();
+    engine_->set_physics(make_physics_world());
+    scene_ = &engine_->enter_scene(std::make_unique<Scene>("wheels"));
+    world_ = PhysicsWorld::of(*engine_);
+    ground();
+    build(Vec3(0, 1, 0));
+    steps(50);
+    brake(c.brake);
+    body_->set_velocity(Vec3(3, 0, 10));
+    steps(25);
+    EXPECT_GT(body_->velocity().z, 2.0f) << c.brake;  // still sliding forward either way
+    EXPECT_EQ(body_->velocity().x > 2.0f, c.slides_on) << c.brake << ": " << body_->velocity().x;
+  }
+}
+
+TEST_F(WheelTest, drive_and_brake_together_never_push_beyond_the_grip) {
+  // The motor and the brakes both at full force: rolling backward the tyres slow the cart by at
+  // most friction x weight; rolling forward the brakes cancel the drive.
+  const float most = 9.81f * 0.2f;  // the speed the grip can change in 10 steps
+  struct Case {
+    float speed, least_gain, largest_gain;
+  } cases[] = {{-5, 0.5f * most, 1.05f * most}, {5, -1.05f * most, 0.1f * most}};
+  for (const Case& c : cases) {
+    engine_ = std::make_unique<Engine>();
+    engine_->set_physics(make_physics_world());
+    scene_ = &engine_->enter_scene(std::make_unique<Scene>("wheels"));
+    world_ = PhysicsWorld::of(*engine_);
+    ground();
+    build(Vec3(0, 1, 0));
+    steps(50);
+    drive(1e5f);
+    brake(1e5f);
+    body_->set_velocity(Vec3(0, 0, c.speed));
+    steps(10);
+    const float gained = body_->velocity().z - c.speed;
+    EXPECT_GT(gained, c.least_gain) << c.speed;
+    EXPECT_LT(gained, c.largest_gain) << c.speed;
+  }
+}
+
 TEST_F(WheelTest, moving_the_suspension_centre_moves_the_body_on_its_wheels) {
   ground();
   build(Vec3(0, 1, 0));
@@ -226,6 +274,42 @@ TEST_F(WheelTest, moving_the_suspension_centre_moves_the_body_on_its_wheels) {
   for (Wheel* w : wheels_) w->center.y -= 0.2f;
   steps(100);
   EXPECT_NEAR(cart_->position().y, before + 0.2f, 0.005f);
+}
+
+TEST_F(WheelTest, each_wheel_stands_on_what_a_ray_from_its_suspension_centre_finds) {
+  // Something different under each wheel: a bump; a plate on a layer the cart's layer passes
+  // through, over a lower pad; a loose crate (a moving body); nothing. Decoys lie around.
+  world_->set_layer_collision(0, 5, false);
+  static_box("Bump", Vec3(-1, 0.15f, 1.5f), Vec3(0.6f, 0.3f, 0.6f));
+  static_box("Ghost", Vec3(1, 0.45f, 1.5f), Vec3(0.6f, 0.1f, 0.6f))->set_layer(5);
+  static_box("Pad", Vec3(1, 0.1f, 1.5f), Vec3(0.6f, 0.1f, 0.6f));
+  body_box("Crate", Vec3(-1, 0.125f, -1.5f), Vec3(0.6f, 0.25f, 0.6f), 50);
+  static_box("Wall", Vec3(6, 1, 0), Vec3(1, 2, 8));
+  body_box("Barrel", Vec3(-6, 0.5f, 0));
+  build(Vec3(0, 0.9f, 0));
+  struct Case {
+    const char* ground;                                   // nullptr: in the air
+  } cases[] = {{"Bump"}, {"Pad"}, {"Crate"}, {nullptr}};  // FL, FR, RL, RR
+  RayHit expected[4];
+  bool found[4];
+  for (int i = 0; i < 4; ++i) {
+    const Node& n = wheels_[i]->node();
+    const Vec3 down = n.rotation() * Vec3(0, -1, 0);
+    found[i] = world_->raycast(n.transform_point(wheels_[i]->center), down, kTravel + kRadius,
+                               expected[i], ~(1u << 5), body_);
+  }
+  steps(1);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(wheels_[i]->node().name());
+    WheelHit hit;
+    ASSERT_EQ(wheels_[i]->ground_hit(hit), cases[i].ground != nullptr);
+    ASSERT_EQ(found[i], cases[i].ground != nullptr);
+    if (!found[i]) continue;
+    EXPECT_EQ(hit.collider->node().name(), cases[i].ground);
+    EXPECT_EQ(hit.collider.get(), expected[i].collider.get());
+    EXPECT_EQ(hit.point, expected[i].point);  // the same ray, to the bit
+    EXPECT_EQ(hit.normal, expected[i].normal);
+  }
 }
 
 TEST_F(WheelTest, a_wheel_in_the_air_spins_up_and_a_brake_slows_it) {
