@@ -30,7 +30,8 @@ class RenderPass {
   std::vector<Camera*> cameras_;
   std::vector<unsigned char> seen_;  // by renderer, for the camera being drawn
   struct CameraVolume {
-    std::uint64_t camera = 0;  // the camera's id
+    std::uint64_t camera = 0;   // the camera's id
+    Camera::ViewInputs inputs;  // what the volume was made from
     ViewVolume volume{Mat4(1)};
   };
   std::vector<CameraVolume> volumes_;

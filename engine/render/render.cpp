@@ -421,12 +421,14 @@ Vec3 mesh_half_extents(MeshShape shape) {
 const MeshRenderer::WorldBox& MeshRenderer::world_box() const {
   const std::uint32_t version = node().world_version();
   if (version != box_version_ || mesh != box_mesh_) {
+    // The columns of local_to_world without the 4x4 matrix: the same products, the same bits.
     const Vec3 half = mesh_half_extents(mesh);
-    const Mat4 model = node().local_to_world();
-    box_.centre = Vec3(model[3]);
-    box_.axes[0] = Vec3(model[0]) * half.x;
-    box_.axes[1] = Vec3(model[1]) * half.y;
-    box_.axes[2] = Vec3(model[2]) * half.z;
+    const Vec3 scale = node().lossy_scale();
+    const glm::mat3 turn = glm::mat3_cast(node().rotation());
+    box_.centre = node().position();
+    box_.axes[0] = turn[0] * scale.x * half.x;
+    box_.axes[1] = turn[1] * scale.y * half.y;
+    box_.axes[2] = turn[2] * scale.z * half.z;
     box_version_ = version;
     box_mesh_ = mesh;
   }
@@ -498,20 +500,44 @@ Camera* Camera::main() {
   return nullptr;
 }
 
+Camera::ViewInputs Camera::view_inputs() const {
+  ViewInputs in;
+  in.pose_version = node().world_version();
+  in.flags =
+      (orthographic ? 1u : 0u) | (has_custom_view_ ? 2u : 0u) | (has_custom_projection_ ? 4u : 0u);
+  const float values[10] = {field_of_view, near_clip,   far_clip,    aspect,      orthographic_size,
+                            view_rect.x,   view_rect.y, view_rect.z, view_rect.w, 0};
+  std::memcpy(in.values, values, sizeof values);
+  if (has_custom_view_) in.view = custom_view_;
+  if (has_custom_projection_) in.projection = custom_projection_;
+  return in;
+}
+
+bool Camera::ViewInputs::operator==(const ViewInputs& o) const {
+  return pose_version == o.pose_version && flags == o.flags &&
+         std::memcmp(values, o.values, sizeof values) == 0 &&
+         std::memcmp(&view, &o.view, sizeof view) == 0 &&
+         std::memcmp(&projection, &o.projection, sizeof projection) == 0;
+}
+
 const ViewVolume& RenderPass::volume_of(const Camera& camera) {
-  ViewVolume volume = ViewVolume::of(camera);
+  const Camera::ViewInputs inputs = camera.view_inputs();
   CameraVolume* slot = nullptr;
   for (CameraVolume& v : volumes_)
     if (v.camera == camera.id()) slot = &v;
+  if (slot && slot->inputs == inputs) return slot->volume;
+  ViewVolume volume = ViewVolume::of(camera);
   if (!slot) {
     // Cameras of scenes gone are forgotten before the list grows long.
     if (volumes_.size() >= 16) volumes_.clear();
     slot = &volumes_.emplace_back();
     slot->camera = camera.id();
   } else if (slot->volume.same_planes(volume)) {
+    slot->inputs = inputs;
     return slot->volume;
   }
   volume.set_stamp(ViewVolume::new_stamp());
+  slot->inputs = inputs;
   slot->volume = volume;
   return slot->volume;
 }

@@ -232,6 +232,17 @@ class Camera : public Component {
   bool sees_layer(int layer) const {
     return layer >= 0 && layer < 32 && (culling_mask >> layer) & 1u;
   }
+  // What the camera's view volume is made from: the version of its node's world pose and every
+  // setting of its view and projection. While they stay the same, bit for bit, so do the planes
+  // (a pass keeps them instead of making them afresh each frame).
+  struct ViewInputs {
+    std::uint32_t pose_version = 0;
+    std::uint32_t flags = 0;      // 1 orthographic, 2 custom view, 4 custom projection
+    float values[10] = {};        // field of view, near, far, aspect, orthographic size, view rect
+    Mat4 view{1}, projection{1};  // the custom matrices, identity where none is set
+    bool operator==(const ViewInputs& other) const;
+  };
+  ViewInputs view_inputs() const;
   // Draws this camera once, now, into its target, whatever its enabled state: a camera used from
   // inside the render pass (a mirror's reflection camera). The renderer runs the before-render
   // callbacks of what it sees, as in the pass, and draws; the headless one counts the render.
