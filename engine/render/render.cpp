@@ -435,7 +435,7 @@ const MeshRenderer::WorldBox& MeshRenderer::world_box() const {
   return box_;
 }
 
-bool ViewVolume::sees(const MeshRenderer& renderer) const {
+bool ViewVolume::sees_afresh(const MeshRenderer& renderer) const {
   if (renderer.mesh == MeshShape::None) return true;
   const MeshRenderer::WorldBox& box = renderer.world_box();
   if (stamp_ == 0) return test(box);

@@ -151,8 +151,15 @@ class ViewVolume {
   // in).
   explicit ViewVolume(const Mat4& view_projection, const Vec4& rect = Vec4(-1, -1, 1, 1));
   static ViewVolume of(const Camera& camera);
-  // A renderer without a mesh has no bounds and counts as seen.
-  bool sees(const MeshRenderer& renderer) const;
+  // A renderer without a mesh has no bounds and counts as seen. A renderer whose box is the one
+  // it had when this volume last tested it keeps that answer (the common case, inline).
+  bool sees(const MeshRenderer& renderer) const {
+    const MeshRenderer& r = renderer;
+    if (stamp_ != 0 && r.seen_stamp_ == stamp_ && r.seen_mesh_ == r.mesh &&
+        r.seen_version_ == r.node().world_version())
+      return r.seen_;
+    return sees_afresh(r);
+  }
 
   // Whether both hold the same planes, bit for bit.
   bool same_planes(const ViewVolume& other) const;
@@ -162,6 +169,7 @@ class ViewVolume {
   static std::uint64_t new_stamp();
 
  private:
+  bool sees_afresh(const MeshRenderer& renderer) const;
   bool test(const MeshRenderer::WorldBox& box) const;
   std::uint64_t stamp_ = 0;
   // The planes a x + b y + c z + d, one array per coefficient so that all are tested together;
