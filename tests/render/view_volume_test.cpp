@@ -111,3 +111,39 @@ TEST(MeshRenderers, AWorldBoxIsTheModelMatrixColumnsToTheBit) {
 
 }  // namespace
 }  // namespace gw
+
+namespace gw {
+namespace {
+
+class Spawner : public Component {
+ public:
+  int calls = 0;
+  void on_before_render(Camera&) override {
+    if (calls++ > 0) return;
+    // Enough new renderers ahead of the camera that the renderer list grows its storage.
+    for (int i = 0; i < 100; ++i) {
+      Node* n = node().scene()->create_node("Made");
+      n->set_local_position(Vec3(0, 0, 10 + 0.1f * static_cast<float>(i)));
+      n->add<MeshRenderer>();
+    }
+  }
+};
+
+TEST(HeadlessRenderer, RenderersMadeByABeforeRenderCallbackAreDrawnThatFrame) {
+  Engine engine;
+  Scene& s = engine.enter_scene(std::make_unique<Scene>("t"));
+  s.create_node("Eye")->add<Camera>();
+  Node* first = s.create_node("First");
+  first->set_local_position(Vec3(0, 0, 10));
+  first->add<MeshRenderer>();
+  auto* spawner = first->add<Spawner>();
+  engine.frame(1.0f / 60);
+  ASSERT_EQ(MeshRenderer::all().size(), 101u);
+  EXPECT_EQ(headless_render_stats(engine)->draws, 101u);
+  engine.frame(1.0f / 60);
+  EXPECT_EQ(headless_render_stats(engine)->draws, 101u);
+  EXPECT_EQ(spawner->calls, 2);
+}
+
+}  // namespace
+}  // namespace gw
