@@ -69,6 +69,13 @@ TEST(HeadlessRenderer, EveryCameraSettingChangeReachesTheNextFramesCulling) {
       {"the node's view back again", [&] { cam->reset_world_to_camera(); }, 0},
       {"the rig back", [&] { rig->set_local_position(Vec3(0)); }, 1},
       {"nothing changed", [] {}, 1},
+      {"the box on a layer the camera leaves out",
+       [&] {
+         box->set_layer(3);
+         cam->culling_mask = ~(1u << 3);
+       },
+       0},
+      {"every layer drawn", [&] { cam->culling_mask = ~0u; }, 1},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
