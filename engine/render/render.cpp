@@ -461,14 +461,23 @@ std::uint64_t ViewVolume::new_stamp() {
 
 bool ViewVolume::test(const MeshRenderer::WorldBox& box) const {
   const Vec3 o = box.centre, u = box.axes[0], v = box.axes[1], w = box.axes[2];
-  // Outside when the centre lies further out than the box reaches toward one plane. One pass
-  // over every plane without an early way out, which the compiler does with vector operations.
+  // Outside when the centre lies further out than the box reaches toward one plane. Each pass
+  // goes over every plane without an early way out, which the compiler does with vector
+  // operations. A centre inside every plane is seen whatever the box's reach (which is never
+  // negative), so the reach is worked out only for a centre outside one.
+  float distance[kLanes];
+  int centre_outside = 0;
+  for (int i = 0; i < kLanes; ++i) {
+    distance[i] = a_[i] * o.x + b_[i] * o.y + c_[i] * o.z + d_[i];
+    centre_outside |= distance[i] >= 0 ? 0 : 1;
+  }
+  if (centre_outside == 0) return true;
   int outside = 0;
   for (int i = 0; i < kLanes; ++i) {
     const float reach = std::abs(a_[i] * u.x + b_[i] * u.y + c_[i] * u.z) +
                         std::abs(a_[i] * v.x + b_[i] * v.y + c_[i] * v.z) +
                         std::abs(a_[i] * w.x + b_[i] * w.y + c_[i] * w.z);
-    outside |= a_[i] * o.x + b_[i] * o.y + c_[i] * o.z + d_[i] < -reach ? 1 : 0;
+    outside |= distance[i] < -reach ? 1 : 0;
   }
   return outside == 0;
 }
@@ -502,7 +511,10 @@ Camera* Camera::main() {
 
 Camera::ViewInputs Camera::view_inputs() const {
   ViewInputs in;
-  in.pose_version = node().world_version();
+  const Vec3 p = node().position(), s = node().lossy_scale();
+  const Quat r = node().rotation();
+  const float pose[10] = {p.x, p.y, p.z, r.x, r.y, r.z, r.w, s.x, s.y, s.z};
+  std::memcpy(in.pose, pose, sizeof pose);
   in.flags =
       (orthographic ? 1u : 0u) | (has_custom_view_ ? 2u : 0u) | (has_custom_projection_ ? 4u : 0u);
   const float values[10] = {field_of_view, near_clip,   far_clip,    aspect,      orthographic_size,
@@ -514,7 +526,7 @@ Camera::ViewInputs Camera::view_inputs() const {
 }
 
 bool Camera::ViewInputs::operator==(const ViewInputs& o) const {
-  return pose_version == o.pose_version && flags == o.flags &&
+  return std::memcmp(pose, o.pose, sizeof pose) == 0 && flags == o.flags &&
          std::memcmp(values, o.values, sizeof values) == 0 &&
          std::memcmp(&view, &o.view, sizeof view) == 0 &&
          std::memcmp(&projection, &o.projection, sizeof projection) == 0;

@@ -240,11 +240,11 @@ class Camera : public Component {
   bool sees_layer(int layer) const {
     return layer >= 0 && layer < 32 && (culling_mask >> layer) & 1u;
   }
-  // What the camera's view volume is made from: the version of its node's world pose and every
-  // setting of its view and projection. While they stay the same, bit for bit, so do the planes
-  // (a pass keeps them instead of making them afresh each frame).
+  // What the camera's view volume is made from: its node's world pose and every setting of its
+  // view and projection. While they stay the same, bit for bit, so do the planes (a pass keeps
+  // them instead of making them afresh each frame), whichever camera they are of.
   struct ViewInputs {
-    std::uint32_t pose_version = 0;
+    float pose[10] = {};          // world position, rotation (x, y, z, w), scale
     std::uint32_t flags = 0;      // 1 orthographic, 2 custom view, 4 custom projection
     float values[10] = {};        // field of view, near, far, aspect, orthographic size, view rect
     Mat4 view{1}, projection{1};  // the custom matrices, identity where none is set

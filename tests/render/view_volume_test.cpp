@@ -154,3 +154,36 @@ TEST(HeadlessRenderer, RenderersMadeByABeforeRenderCallbackAreDrawnThatFrame) {
 
 }  // namespace
 }  // namespace gw
+
+namespace gw {
+namespace {
+
+TEST(HeadlessRenderer, TwoEnginesWithCamerasMadeAlikeEachCullForTheirOwnCamera) {
+  // The same scene built in two engines gives their cameras the same ids and pose versions;
+  // only their places differ: in front of the boxes in one, past them in the other. Cameras and
+  // renderers are listed for the whole process, so each engine's pass draws with both cameras:
+  // the front one sees both boxes, the one past them none.
+  auto build = [](Engine& engine, float eye_z) {
+    Scene& s = engine.enter_scene(std::make_unique<Scene>("t"));
+    Node* eye = s.create_node("Eye");
+    eye->add<Camera>();
+    eye->set_local_position(Vec3(0, 0, eye_z));
+    s.create_node("Box")->set_local_position(Vec3(0, 0, 10));
+    s.find_path("Box")->add<MeshRenderer>();
+  };
+  Engine front, past;
+  build(front, 0);
+  build(past, 20);
+  std::vector<std::size_t> seen_front, seen_past;
+  for (int i = 0; i < 3; ++i) {
+    front.frame(1.0f / 60);
+    seen_front.push_back(headless_render_stats(front)->draws);
+    past.frame(1.0f / 60);
+    seen_past.push_back(headless_render_stats(past)->draws);
+  }
+  EXPECT_EQ(seen_front, std::vector<std::size_t>(3, 2));
+  EXPECT_EQ(seen_past, std::vector<std::size_t>(3, 2));
+}
+
+}  // namespace
+}  // namespace gw
