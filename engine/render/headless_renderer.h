@@ -30,7 +30,8 @@ class RenderPass {
   std::vector<Camera*> cameras_;
   std::vector<unsigned char> seen_;  // by renderer, for the camera being drawn
   struct CameraVolume {
-    std::uint64_t camera = 0;  // the camera's id
+    std::uint64_t camera = 0;   // the camera's id
+    Camera::ViewInputs inputs;  // what the volume was made from
     ViewVolume volume{Mat4(1)};
   };
   std::vector<CameraVolume> volumes_;
@@ -66,10 +67,24 @@ void RenderPass::run(Engine& engine, Draw&& draw) {
     if (seen_.capacity() < renderers.capacity()) seen_.reserve(renderers.capacity());
     seen_.resize(renderers.size());
     const std::size_t calls_before = stats.before_render_calls;
-    for (std::size_t i = 0; i < renderers.size(); ++i) {
+    if (!callbacks) {
+      // Nothing runs between the tests, so the list stays as it is: read once, kept in registers
+      // (a store to the bytes of seen_ would otherwise make every value be read again).
+      MeshRenderer* const* list = renderers.data();
+      unsigned char* seen = seen_.data();
+      const std::size_t count = renderers.size();
+      const Camera& eye = *cam;
+      for (std::size_t i = 0; i < count; ++i) {
+        const MeshRenderer& r = *list[i];
+        seen[i] = eye.sees_layer(r.node().layer()) && volume.sees(r) ? 1 : 0;
+      }
+    }
+    for (std::size_t i = 0; callbacks && i < renderers.size(); ++i) {
+      // A callback may have made renderers: room for their answers.
+      if (seen_.size() < renderers.size()) seen_.resize(renderers.size());
       MeshRenderer* r = renderers[i];
       seen_[i] = cam->sees_layer(r->node().layer()) && volume.sees(*r);
-      if (!seen_[i] || !callbacks) continue;
+      if (!seen_[i]) continue;
       for (const auto& c : r->node().components()) {
         if ((c->hooks() & kHookBeforeRender) && c->live() && c->started()) {
           c->on_before_render(*cam);

@@ -421,19 +421,21 @@ Vec3 mesh_half_extents(MeshShape shape) {
 const MeshRenderer::WorldBox& MeshRenderer::world_box() const {
   const std::uint32_t version = node().world_version();
   if (version != box_version_ || mesh != box_mesh_) {
+    // The columns of local_to_world without the 4x4 matrix: the same products, the same bits.
     const Vec3 half = mesh_half_extents(mesh);
-    const Mat4 model = node().local_to_world();
-    box_.centre = Vec3(model[3]);
-    box_.axes[0] = Vec3(model[0]) * half.x;
-    box_.axes[1] = Vec3(model[1]) * half.y;
-    box_.axes[2] = Vec3(model[2]) * half.z;
+    const Vec3 scale = node().lossy_scale();
+    const glm::mat3 turn = glm::mat3_cast(node().rotation());
+    box_.centre = node().position();
+    box_.axes[0] = turn[0] * scale.x * half.x;
+    box_.axes[1] = turn[1] * scale.y * half.y;
+    box_.axes[2] = turn[2] * scale.z * half.z;
     box_version_ = version;
     box_mesh_ = mesh;
   }
   return box_;
 }
 
-bool ViewVolume::sees(const MeshRenderer& renderer) const {
+bool ViewVolume::sees_afresh(const MeshRenderer& renderer) const {
   if (renderer.mesh == MeshShape::None) return true;
   const MeshRenderer::WorldBox& box = renderer.world_box();
   if (stamp_ == 0) return test(box);
@@ -459,14 +461,23 @@ std::uint64_t ViewVolume::new_stamp() {
 
 bool ViewVolume::test(const MeshRenderer::WorldBox& box) const {
   const Vec3 o = box.centre, u = box.axes[0], v = box.axes[1], w = box.axes[2];
-  // Outside when the centre lies further out than the box reaches toward one plane. One pass
-  // over every plane without an early way out, which the compiler does with vector operations.
+  // Outside when the centre lies further out than the box reaches toward one plane. Each pass
+  // goes over every plane without an early way out, which the compiler does with vector
+  // operations. A centre inside every plane is seen whatever the box's reach (which is never
+  // negative), so the reach is worked out only for a centre outside one.
+  float distance[kLanes];
+  int centre_outside = 0;
+  for (int i = 0; i < kLanes; ++i) {
+    distance[i] = a_[i] * o.x + b_[i] * o.y + c_[i] * o.z + d_[i];
+    centre_outside |= distance[i] >= 0 ? 0 : 1;
+  }
+  if (centre_outside == 0) return true;
   int outside = 0;
   for (int i = 0; i < kLanes; ++i) {
     const float reach = std::abs(a_[i] * u.x + b_[i] * u.y + c_[i] * u.z) +
                         std::abs(a_[i] * v.x + b_[i] * v.y + c_[i] * v.z) +
                         std::abs(a_[i] * w.x + b_[i] * w.y + c_[i] * w.z);
-    outside |= a_[i] * o.x + b_[i] * o.y + c_[i] * o.z + d_[i] < -reach ? 1 : 0;
+    outside |= distance[i] < -reach ? 1 : 0;
   }
   return outside == 0;
 }
@@ -498,20 +509,47 @@ Camera* Camera::main() {
   return nullptr;
 }
 
+Camera::ViewInputs Camera::view_inputs() const {
+  ViewInputs in;
+  const Vec3 p = node().position(), s = node().lossy_scale();
+  const Quat r = node().rotation();
+  const float pose[10] = {p.x, p.y, p.z, r.x, r.y, r.z, r.w, s.x, s.y, s.z};
+  std::memcpy(in.pose, pose, sizeof pose);
+  in.flags =
+      (orthographic ? 1u : 0u) | (has_custom_view_ ? 2u : 0u) | (has_custom_projection_ ? 4u : 0u);
+  const float values[10] = {field_of_view, near_clip,   far_clip,    aspect,      orthographic_size,
+                            view_rect.x,   view_rect.y, view_rect.z, view_rect.w, 0};
+  std::memcpy(in.values, values, sizeof values);
+  if (has_custom_view_) in.view = custom_view_;
+  if (has_custom_projection_) in.projection = custom_projection_;
+  return in;
+}
+
+bool Camera::ViewInputs::operator==(const ViewInputs& o) const {
+  return std::memcmp(pose, o.pose, sizeof pose) == 0 && flags == o.flags &&
+         std::memcmp(values, o.values, sizeof values) == 0 &&
+         std::memcmp(&view, &o.view, sizeof view) == 0 &&
+         std::memcmp(&projection, &o.projection, sizeof projection) == 0;
+}
+
 const ViewVolume& RenderPass::volume_of(const Camera& camera) {
-  ViewVolume volume = ViewVolume::of(camera);
+  const Camera::ViewInputs inputs = camera.view_inputs();
   CameraVolume* slot = nullptr;
   for (CameraVolume& v : volumes_)
     if (v.camera == camera.id()) slot = &v;
+  if (slot && slot->inputs == inputs) return slot->volume;
+  ViewVolume volume = ViewVolume::of(camera);
   if (!slot) {
     // Cameras of scenes gone are forgotten before the list grows long.
     if (volumes_.size() >= 16) volumes_.clear();
     slot = &volumes_.emplace_back();
     slot->camera = camera.id();
   } else if (slot->volume.same_planes(volume)) {
+    slot->inputs = inputs;
     return slot->volume;
   }
   volume.set_stamp(ViewVolume::new_stamp());
+  slot->inputs = inputs;
   slot->volume = volume;
   return slot->volume;
 }

@@ -151,8 +151,15 @@ class ViewVolume {
   // in).
   explicit ViewVolume(const Mat4& view_projection, const Vec4& rect = Vec4(-1, -1, 1, 1));
   static ViewVolume of(const Camera& camera);
-  // A renderer without a mesh has no bounds and counts as seen.
-  bool sees(const MeshRenderer& renderer) const;
+  // A renderer without a mesh has no bounds and counts as seen. A renderer whose box is the one
+  // it had when this volume last tested it keeps that answer (the common case, inline).
+  bool sees(const MeshRenderer& renderer) const {
+    const MeshRenderer& r = renderer;
+    if (stamp_ != 0 && r.seen_stamp_ == stamp_ && r.seen_mesh_ == r.mesh &&
+        r.seen_version_ == r.node().world_version())
+      return r.seen_;
+    return sees_afresh(r);
+  }
 
   // Whether both hold the same planes, bit for bit.
   bool same_planes(const ViewVolume& other) const;
@@ -162,6 +169,7 @@ class ViewVolume {
   static std::uint64_t new_stamp();
 
  private:
+  bool sees_afresh(const MeshRenderer& renderer) const;
   bool test(const MeshRenderer::WorldBox& box) const;
   std::uint64_t stamp_ = 0;
   // The planes a x + b y + c z + d, one array per coefficient so that all are tested together;
@@ -232,6 +240,17 @@ class Camera : public Component {
   bool sees_layer(int layer) const {
     return layer >= 0 && layer < 32 && (culling_mask >> layer) & 1u;
   }
+  // What the camera's view volume is made from: its node's world pose and every setting of its
+  // view and projection. While they stay the same, bit for bit, so do the planes (a pass keeps
+  // them instead of making them afresh each frame), whichever camera they are of.
+  struct ViewInputs {
+    float pose[10] = {};          // world position, rotation (x, y, z, w), scale
+    std::uint32_t flags = 0;      // 1 orthographic, 2 custom view, 4 custom projection
+    float values[10] = {};        // field of view, near, far, aspect, orthographic size, view rect
+    Mat4 view{1}, projection{1};  // the custom matrices, identity where none is set
+    bool operator==(const ViewInputs& other) const;
+  };
+  ViewInputs view_inputs() const;
   // Draws this camera once, now, into its target, whatever its enabled state: a camera used from
   // inside the render pass (a mirror's reflection camera). The renderer runs the before-render
   // callbacks of what it sees, as in the pass, and draws; the headless one counts the render.

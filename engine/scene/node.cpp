@@ -140,8 +140,7 @@ void Node::invalidate_world() const {
   for (Node* c : child_view_) c->invalidate_world();
 }
 
-void Node::update_world() const {
-  if (!world_dirty_) return;
+void Node::recompute_world() const {
   if (parent_) {
     parent_->update_world();
     world_rotation_ = parent_->world_rotation_ * local_rotation_;
@@ -181,21 +180,6 @@ void Node::set_local_scale(Vec3 s) {
   if (same_bits(s, local_scale_)) return;
   local_scale_ = s;
   invalidate_world();
-}
-
-Vec3 Node::position() const {
-  update_world();
-  return world_position_;
-}
-
-Quat Node::rotation() const {
-  update_world();
-  return world_rotation_;
-}
-
-Vec3 Node::lossy_scale() const {
-  update_world();
-  return world_scale_;
 }
 
 void Node::set_position(Vec3 p) {

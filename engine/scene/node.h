@@ -66,13 +66,22 @@ class Node final : public Object {
   void set_local_euler_angles(Vec3 degrees) { set_local_rotation(euler(degrees)); }
 
   // World transform.
-  Vec3 position() const;
+  Vec3 position() const {
+    update_world();
+    return world_position_;
+  }
   void set_position(Vec3 p);
-  Quat rotation() const;
+  Quat rotation() const {
+    update_world();
+    return world_rotation_;
+  }
   void set_rotation(Quat q);
   Vec3 euler_angles() const { return euler_angles_of(rotation()); }
   void set_euler_angles(Vec3 degrees) { set_rotation(euler(degrees)); }
-  Vec3 lossy_scale() const;
+  Vec3 lossy_scale() const {
+    update_world();
+    return world_scale_;
+  }
   void set_position_and_rotation(Vec3 p, Quat q);
 
   Vec3 right() const { return quat_right(rotation()); }
@@ -141,7 +150,11 @@ class Node final : public Object {
 
  private:
   void invalidate_world() const;
-  void update_world() const;
+  // The world pose worked out where it is stale (the common case, a pose still good, inline).
+  void update_world() const {
+    if (world_dirty_) recompute_world();
+  }
+  void recompute_world() const;
   void rebuild_child_view();
 
   std::string name_;

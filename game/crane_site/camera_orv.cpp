@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <span>
 
 #include "engine/input/input.h"
@@ -262,7 +263,9 @@ bool CameraOrv::solid_between(Vec3 target, Vec3 position) const {
   if (!world || length <= 1e-4f) return false;
   const RigidBody* own = targetCam ? targetCam->get_in_parent<RigidBody>() : nullptr;
   RayHit hit;
-  return world->raycast(target, out, length + kSolidGap, hit, kSolidMask, own);
+  const bool blocked = world->raycast(target, out, length + kSolidGap, hit, kSolidMask, own);
+  clear_ = {!blocked, target, position};
+  return blocked;
 }
 
 Vec3 CameraOrv::keep_out_of_solids(Vec3 target, Vec3 position) const {
@@ -273,7 +276,11 @@ Vec3 CameraOrv::keep_out_of_solids(Vec3 target, Vec3 position) const {
   const Vec3 out = position - target;
   const float length = glm::length(out);
   RayHit hit;
-  if (length > 1e-4f && world->raycast(target, out, length + kSolidGap, hit, kSolidMask, own))
+  // The same segment found clear this frame (nothing has moved since) is not cast again.
+  const bool known_clear = clear_.clear && std::memcmp(&clear_.from, &target, sizeof target) == 0 &&
+                           std::memcmp(&clear_.to, &position, sizeof position) == 0;
+  if (!known_clear && length > 1e-4f &&
+      world->raycast(target, out, length + kSolidGap, hit, kSolidMask, own))
     position = target + out * (std::max(hit.distance - kSolidGap, 0.0f) / length);
   // 2. Above whatever lies under it.
   const Vec3 above = position + Vec3(0, kGroundProbe, 0);
@@ -284,6 +291,7 @@ Vec3 CameraOrv::keep_out_of_solids(Vec3 target, Vec3 position) const {
 
 void CameraOrv::on_after_frame() {
   Input& in = engine().input();
+  clear_.clear = false;  // the solids may have moved since the last frame
   // 1. The target: the active vehicle; with none active it stays.
   const bool crane_active = menuScript && canvas_on(menuScript->canvasCompact);
   const bool truck_active = menuScript && canvas_on(menuScript->canvasTruck);

@@ -106,6 +106,12 @@ class CameraOrv : public Component {
   std::array<Ref<Node>, 8> loads_{};      // the shown level's loads
   std::vector<Ref<MeshRenderer>> crane_;  // the crane's meshes, for the load's line of sight
   std::array<Interest, 16> interests_{};
+  // The last segment solid_between found clear this frame, from the target to a camera position.
+  struct ClearSegment {
+    bool clear = false;
+    Vec3 from{0, 0, 0}, to{0, 0, 0};
+  };
+  mutable ClearSegment clear_;
 };
 
 }  // namespace gw
