@@ -70,11 +70,11 @@ void FrontArrow::on_frame() {
 }
 
 void FrontArrow::on_after_frame() {
-  align_piston_pair(Pis1T, Pis2T);
-  align_piston_pair(Pis1J, Pis2J);
-  align_piston_pair(Pis1H, Pis2H);
-  align_piston_pair(Pis1K, Pis2K);
-  align_piston_pair(Pis1C, Pis2C);
+  align_piston_pair(Pis1T, Pis2T, rest_[0]);
+  align_piston_pair(Pis1J, Pis2J, rest_[1]);
+  align_piston_pair(Pis1H, Pis2H, rest_[2]);
+  align_piston_pair(Pis1K, Pis2K, rest_[3]);
+  align_piston_pair(Pis1C, Pis2C, rest_[4]);
 }
 
 bool FrontArrow::plate_step(float d) {

@@ -12,6 +12,7 @@
 #include "engine/scene/node.h"
 #include "engine/serial/registry.h"
 #include "engine/ui/ui.h"
+#include "game/machines/piston_pair.h"
 
 namespace gw {
 
@@ -84,6 +85,7 @@ class FrontArrow : public Component {
   bool kovaa = false;              // arm negative requested
   JoystickAxisUse plateStickUse_;  // "dozer" horizontal
   JoystickAxisUse armStickUse_;    // "dozer" vertical
+  PistonPairRest rest_[5];         // the five pairs in their order of alignment
 };
 
 }  // namespace gw

@@ -35,7 +35,7 @@ void FrontBucket::on_frame() {
 }
 
 void FrontBucket::on_after_frame() {
-  align_piston_pair(Pis1T, Pis2T);
+  align_piston_pair(Pis1T, Pis2T, rest_);
 }
 
 void FrontBucket::Frontbucketfor() {

@@ -7,6 +7,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 #include "engine/serial/registry.h"
+#include "game/machines/piston_pair.h"
 #include "game/machines/rear_arron.h"
 
 namespace gw {
@@ -44,6 +45,7 @@ class FrontBucket : public Component {
   void set_pitch(float pitch);
 
   Vec3 myRotation{0, 0, 0};  // the target's local Euler angles, degrees
+  PistonPairRest rest_;      // pair T
 };
 
 template <>

@@ -81,13 +81,13 @@ void RearArron::chord(Key enabling, Key forward, Key back, Step first, Step seco
 
 void RearArron::on_after_frame() {
   // Pair C before pair D: the scene may hang one of D's ends below one of C's.
-  align_piston_pair(Piston1F, Piston2F);
-  align_piston_pair(Piston1G, Piston2G);
-  align_piston_pair(Piston1B, Piston2B);
-  align_piston_pair(Piston1C, Piston2C);
-  align_piston_pair(Piston1D, Piston2D);
-  align_piston_pair(Det1D, Det2D);
-  align_piston_pair(Det1C, Det2C);
+  align_piston_pair(Piston1F, Piston2F, rest_[0]);
+  align_piston_pair(Piston1G, Piston2G, rest_[1]);
+  align_piston_pair(Piston1B, Piston2B, rest_[2]);
+  align_piston_pair(Piston1C, Piston2C, rest_[3]);
+  align_piston_pair(Piston1D, Piston2D, rest_[4]);
+  align_piston_pair(Det1D, Det2D, rest_[5]);
+  align_piston_pair(Det1C, Det2C, rest_[6]);
 }
 
 void RearArron::set_pitch(float pitch) {

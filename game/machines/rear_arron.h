@@ -10,6 +10,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 #include "engine/serial/registry.h"
+#include "game/machines/piston_pair.h"
 
 namespace gw {
 
@@ -208,6 +209,8 @@ class RearArron : public Component {
   bool bombkapat = false;      // section 2 negative (second button)
   bool arkakovaac = false;     // section 4 positive
   bool arkakovakapat = false;  // section 4 negative
+
+  PistonPairRest rest_[7];  // the seven pairs in their order of alignment
 };
 
 template <>
