@@ -2,7 +2,9 @@
 // mode key, the door and the tread textures.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "tests/excavator/excavator_rig.h"
@@ -82,6 +84,83 @@ TEST(ExcavatorButtons, EachPairSetsItsFlagAndTheMotionWritesEveryFrameWhileHeld)
     EXPECT_EQ(rig.field(r.flag), false);
     rig.run(3);
     EXPECT_FLOAT_EQ(rig.anim->get_float(r.speed), r.release_stops ? 0.0f : r.value);
+  }
+}
+
+// The excavator's parameters, made in the opposite order to the rig's, so that each is at
+// another place.
+void add_parameters_reversed(AnimController& a) {
+  a.add_bool("DoorOpen", false);
+  a.add_float("RotateSpeed", 0);
+  a.add_integer("ShovelPosition", 1);
+  a.add_float("ShovelSpeed", 0);
+  a.add_integer("SmallArmPosition", 1);
+  a.add_float("SmallArmSpeed", 0);
+  a.add_integer("BigArmPosition", 0);
+  a.add_float("BigArmSpeed", 0);
+}
+
+TEST(ExcavatorButtons, WritesReachTheParametersTheControllerHasNowAfterTheyChange) {
+  struct Case {
+    const char* name;
+    // Changes the parameters after a first frame; gives the controller that is to be written.
+    std::function<AnimController*(ExcavatorRig&)> change;
+    nlohmann::json expected;   // its parameters after a frame of the boom-raise and door keys
+    const char* warning = "";  // what the controller reports, if anything
+  };
+  const nlohmann::json written = {
+      {"BigArmPosition", 1}, {"BigArmSpeed", 0.5}, {"DoorOpen", true},      {"RotateSpeed", 0.0},
+      {"ShovelPosition", 1}, {"ShovelSpeed", 0.0}, {"SmallArmPosition", 1}, {"SmallArmSpeed", 0.0}};
+  nlohmann::json int_speed = written;
+  int_speed["BigArmSpeed"] = 3;
+  const std::vector<Case> cases = {
+      {"the parameters made again in another order",
+       [](ExcavatorRig& r) {
+         r.anim->clear_parameters();
+         add_parameters_reversed(*r.anim);
+         return r.anim;
+       },
+       written},
+      {"one parameter replaced by one of another kind",
+       [](ExcavatorRig& r) {
+         r.anim->add_integer("BigArmSpeed", 3);
+         return r.anim;
+       },
+       int_speed, "set_float \"BigArmSpeed\": it is not a float parameter"},
+      {"the parameters cleared",
+       [](ExcavatorRig& r) {
+         r.anim->clear_parameters();
+         return r.anim;
+       },
+       nlohmann::json::object(), "set_integer \"BigArmPosition\": there is no such parameter"},
+      {"another controller given",
+       [](ExcavatorRig& r) {
+         AnimController* other = r.machine->add<AnimController>();
+         add_parameters_reversed(*other);
+         r.ex->anim = other;
+         return other;
+       },
+       written},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExcavatorRig rig;
+    rig.run();  // the places are found
+    const nlohmann::json first_before = rig.anim->parameters_json();
+    log().clear();
+    AnimController* target = c.change(rig);
+    rig.call("anakolkaldirac");
+    rig.tap("F");
+    rig.run();
+    EXPECT_EQ(target->parameters_json(), c.expected);
+    if (*c.warning) {
+      EXPECT_TRUE(log().contains(c.warning)) << c.warning;
+    } else {
+      EXPECT_TRUE(log().lines().empty());
+    }
+    if (target != rig.anim) {
+      EXPECT_EQ(rig.anim->parameters_json(), first_before);
+    }
   }
 }
 
