@@ -4,6 +4,7 @@
 
 #include "engine/input/input.h"
 #include "engine/scene/engine.h"
+#include "game/machines/backhoe_motion.h"
 #include "game/machines/piston_pair.h"
 
 namespace gw {
@@ -64,9 +65,9 @@ void FrontArrow::on_frame() {
     set_pitch(kRestPitch);
 
   // 7. The poses, every frame.
-  if (arm) arm->set_local_euler_angles(armRot);
-  if (plate) plate->set_local_euler_angles(plateRot);
-  if (Det) Det->set_local_euler_angles(DetRot);
+  set_local_euler(arm.get(), armRot, armPose_);
+  set_local_euler(plate.get(), plateRot, platePose_);
+  set_local_euler(Det.get(), DetRot, detPose_);
 }
 
 void FrontArrow::on_after_frame() {
