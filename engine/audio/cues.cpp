@@ -40,8 +40,10 @@ void MotionSound::on_after_frame() {
     if (!n) continue;
     const Vec3 p = n->local_position();
     const Quat q = n->local_rotation();
-    if (!same_pose(p, q, last_[i].position, last_[i].rotation)) moving_ = true;
-    last_[i] = {p, q};
+    Pose& last = last_[i];
+    if (p == last.position && q == last.rotation) continue;  // untouched: still, nothing to keep
+    if (!same_pose(p, q, last.position, last.rotation)) moving_ = true;
+    last = {p, q};
   }
   SoundSource* s = source_.get();
   if (!s) return;
