@@ -61,6 +61,7 @@ void SoundCue::on_start() {
   if (const Node* n = shown.get()) was_shown_ = n->active_in_hierarchy();
   if (const Node* root = buttons.get()) collect_buttons(*root, button_list_);
   held_.assign(button_list_.size(), 0);
+  button_changes_ = UiButton::changes() - 1;  // the first frame looks
 }
 
 void SoundCue::on_frame() {
@@ -76,6 +77,10 @@ void SoundCue::on_frame() {
     if (visible && !was_shown_) cue();
     was_shown_ = visible;
   }
+  // While no button anywhere was pressed or let go, each still has the state last seen (a
+  // destroyed one stays gone), so the buttons need not be looked at.
+  if (UiButton::changes() == button_changes_) return;
+  button_changes_ = UiButton::changes();
   for (std::size_t i = 0; i < button_list_.size(); ++i) {
     const UiButton* b = button_list_[i].get();
     const bool held = b && b->held();

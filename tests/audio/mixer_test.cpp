@@ -235,5 +235,23 @@ TEST(SoundCue, PlaysOnceWhenAMessageShowsANodeComesIntoViewOrAButtonIsPressed) {
   EXPECT_EQ(source->one_shot_count(), 3 + 1 + 2);
 }
 
+TEST(SoundCue, AButtonAlreadyHeldWhenItStartsPlaysInItsFirstFrame) {
+  Mixing m;
+  m.scene->create_node("Canvas")->add<UiCanvas>();
+  auto* button = m.scene->create_node("Button", m.scene->find_path("Canvas"))->add<UiButton>();
+  m.engine.frame(0.02f);
+  button->press();
+  m.engine.frame(0.02f);  // nothing presses or lets go of a button from here on
+  Node* cues = m.scene->create_node("Cues");
+  cues->add<SoundSource>();
+  auto* on_press = cues->add<SoundCue>();
+  on_press->clip = clip_named("click");
+  on_press->buttons = Ref<Node>(m.scene->find_path("Canvas"));
+  m.engine.frame(0.02f);
+  EXPECT_EQ(on_press->cues(), 1);
+  m.engine.frame(0.02f);
+  EXPECT_EQ(on_press->cues(), 1);
+}
+
 }  // namespace
 }  // namespace gw
