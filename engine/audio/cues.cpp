@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/scene/engine.h"
 #include "engine/ui/ui.h"
@@ -25,11 +26,17 @@ void collect_buttons(const Node& node, std::vector<Ref<UiButton>>& out) {
 
 }  // namespace
 
+MotionSound::Pose MotionSound::pose_of(Vec3 p, Quat q) {
+  const bool comparable = p == p && q == q;  // false with a NaN anywhere
+  return {p, q, comparable};
+}
+
 void MotionSound::on_start() {
   source_ = node().get<SoundSource>();
   last_.resize(watch.size());
   for (std::size_t i = 0; i < watch.size(); ++i)
-    if (const Node* n = watch[i].get()) last_[i] = {n->local_position(), n->local_rotation()};
+    if (const Node* n = watch[i].get())
+      last_[i] = pose_of(n->local_position(), n->local_rotation());
   if (source_) source_->volume = 0;
 }
 
@@ -41,9 +48,12 @@ void MotionSound::on_after_frame() {
     const Vec3 p = n->local_position();
     const Quat q = n->local_rotation();
     Pose& last = last_[i];
-    if (p == last.position && q == last.rotation) continue;  // untouched: still, nothing to keep
+    // Untouched (the same bits, and no NaN, which is never still): nothing to test or keep.
+    if (last.comparable && std::memcmp(&p, &last.position, sizeof(Vec3)) == 0 &&
+        std::memcmp(&q, &last.rotation, sizeof(Quat)) == 0)
+      continue;
     if (!same_pose(p, q, last.position, last.rotation)) moving_ = true;
-    last = {p, q};
+    last = pose_of(p, q);
   }
   SoundSource* s = source_.get();
   if (!s) return;

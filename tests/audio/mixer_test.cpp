@@ -173,6 +173,12 @@ TEST(MotionSound, SwellsWhileAWatchedPartMovesAndFadesWhenItStops) {
   other->set_local_position(Vec3(0, 0.01f, 0));
   m.engine.frame(0.02f);
   EXPECT_TRUE(motion->moving()) << "any watched part";
+  // A pose that is not a number never compares as still, however long it stays.
+  other->set_local_position(Vec3(std::nanf(""), 0, 0));
+  for (int i = 0; i < 3; ++i) {
+    m.engine.frame(0.02f);
+    EXPECT_TRUE(motion->moving()) << "frame " << i;
+  }
 }
 
 TEST(MotionSound, APumpGivesItsPitch) {
