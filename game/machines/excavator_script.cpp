@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -41,8 +42,9 @@ const Keys& keyset() {
 const Vec3 kWorldUp(0, 1, 0);
 const Vec3 kWheelAxis(0, 0, 1);  // a wheel spins about its own forward axis
 
-void spin(const Ref<Node>& wheel, float degrees) {
-  if (Node* w = wheel.get()) w->rotate(kWheelAxis, degrees, Space::Self);
+// Node::rotate(kWheelAxis, degrees, Space::Self) with the turn worked out by the caller.
+void spin(const Ref<Node>& wheel, Quat turn) {
+  if (Node* w = wheel.get()) w->set_local_rotation(w->local_rotation() * turn);
 }
 
 }  // namespace
@@ -144,20 +146,31 @@ void ExcavatorScript::drive_keys() {
 void ExcavatorScript::run_right_track(bool forward, float pivot_degrees, float wheel_degrees) {
   pivot_about(leftTread, pivot_degrees);
   offsetR_ = tread_offset(forward);
-  spin(WheelFrontRight, wheel_degrees);
-  spin(WheelBackRight, wheel_degrees);
+  const Quat turn = spinR_.of(wheel_degrees);
+  spin(WheelFrontRight, turn);
+  spin(WheelBackRight, turn);
 }
 
 void ExcavatorScript::run_left_track(bool forward, float pivot_degrees, float wheel_degrees) {
   pivot_about(rightTread, pivot_degrees);
   offsetL_ = tread_offset(forward);
-  spin(WheelFrontLeft, wheel_degrees);
-  spin(WheelBackLeft, wheel_degrees);
+  const Quat turn = spinL_.of(wheel_degrees);
+  spin(WheelFrontLeft, turn);
+  spin(WheelBackLeft, turn);
 }
 
 void ExcavatorScript::pivot_about(const Ref<Node>& pivot, float degrees) {
   // The pivot's world position is read now, after any earlier pivot of this frame moved it.
   if (Node* p = pivot.get()) node().rotate_around(p->position(), kWorldUp, degrees);
+}
+
+Quat ExcavatorScript::WheelTurn::of(float wheel_degrees) {
+  if (!made || std::memcmp(&wheel_degrees, &degrees, sizeof(float)) != 0) {
+    turn = angle_axis(wheel_degrees, kWheelAxis);
+    degrees = wheel_degrees;
+    made = true;
+  }
+  return turn;
 }
 
 float ExcavatorScript::tread_offset(bool forward) const {

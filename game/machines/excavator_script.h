@@ -154,6 +154,14 @@ class ExcavatorScript : public Component {
   void run_right_track(bool forward, float pivot_degrees, float wheel_degrees);
   void run_left_track(bool forward, float pivot_degrees, float wheel_degrees);
   void pivot_about(const Ref<Node>& pivot, float degrees);
+  // A track's wheel turn about the wheels' own forward axis, worked out again only for another
+  // angle (a frame's angle is the same from frame to frame at a steady frame time).
+  struct WheelTurn {
+    bool made = false;
+    float degrees = 0;
+    Quat turn{1, 0, 0, 0};
+    Quat of(float wheel_degrees);
+  };
   void scroll_treads();
   // The tread offset of a track running forward (frac(t·s), in [0, 1)) or backward (frac(-t·s),
   // in (-1, 0]).
@@ -185,12 +193,13 @@ class ExcavatorScript : public Component {
   void set_bool(Parameter p, bool value);
   int get_integer(Parameter p) const;
 
-  float rotSpeed_ = 30;  // turning rate of the driving motions, degrees per second
-  bool opened_ = false;  // cab door state, flipped by F
-  float offsetL_ = 0;    // last computed tread offset of the left track
-  float offsetR_ = 0;    // last computed tread offset of the right track
-  MaterialHandle matL_;  // TreadsL's material, taken when first enabled
-  MaterialHandle matR_;  // TreadsR's material
+  float rotSpeed_ = 30;      // turning rate of the driving motions, degrees per second
+  bool opened_ = false;      // cab door state, flipped by F
+  float offsetL_ = 0;        // last computed tread offset of the left track
+  float offsetR_ = 0;        // last computed tread offset of the right track
+  MaterialHandle matL_;      // TreadsL's material, taken when first enabled
+  MaterialHandle matR_;      // TreadsR's material
+  WheelTurn spinL_, spinR_;  // the left and right wheels' last turn
   mutable ParameterPlaces places_;
 };
 

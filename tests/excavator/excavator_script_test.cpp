@@ -209,6 +209,30 @@ TEST(ExcavatorButtons, ForwardAndBackwardTogetherCancelAndLeaveTheBackwardOffset
 
 // --- drive mode ---------------------------------------------------------------------------------
 
+// The wheels' turn is worked out once for a frame's angle and kept while the angle repeats; a
+// frame of another length must turn them by its own angle.
+TEST(ExcavatorDriveKeys, WheelsTurnByEachFramesOwnAngleWhenTheFrameTimeChanges) {
+  ExcavatorRig rig;
+  rig.run();
+  rig.hold("Q");  // right track forward
+  rig.hold("E");  // left track forward
+  Node* wheels[] = {rig.wheelFR, rig.wheelBR, rig.wheelFL, rig.wheelBL};
+  Quat expected[4];
+  for (int i = 0; i < 4; ++i) expected[i] = wheels[i]->local_rotation();
+  for (float dt : {kDt, kDt, 2 * kDt, 2 * kDt, kDt, 0.5f * kDt}) {
+    rig.engine->frame(dt);
+    const float r = 30 * rig.engine->time().delta_time;  // degrees the machine turns this frame
+    for (int i = 0; i < 4; ++i) {
+      // Right wheels spin by 4r, left ones by -4r.
+      Node reference("Reference");
+      reference.set_local_rotation(expected[i]);
+      reference.rotate(Vec3(0, 0, 1), i < 2 ? 4 * r : -4 * r, Space::Self);
+      expected[i] = reference.local_rotation();
+      EXPECT_EQ(wheels[i]->local_rotation(), expected[i]) << "dt " << dt << ", wheel " << i;
+    }
+  }
+}
+
 TEST(ExcavatorDriveKeys, EachTrackKeyTurnsTheMachineAboutTheOppositeTrack) {
   struct Row {
     const char* key;
