@@ -26,17 +26,12 @@ void collect_buttons(const Node& node, std::vector<Ref<UiButton>>& out) {
 
 }  // namespace
 
-MotionSound::Pose MotionSound::pose_of(Vec3 p, Quat q) {
-  const bool comparable = p == p && q == q;  // false with a NaN anywhere
-  return {p, q, comparable};
-}
-
 void MotionSound::on_start() {
   source_ = node().get<SoundSource>();
   last_.resize(watch.size());
   for (std::size_t i = 0; i < watch.size(); ++i)
     if (const Node* n = watch[i].get())
-      last_[i] = pose_of(n->local_position(), n->local_rotation());
+      last_[i] = {n->local_position(), n->local_rotation(), false};
   if (source_) source_->volume = 0;
 }
 
@@ -48,12 +43,17 @@ void MotionSound::on_after_frame() {
     const Vec3 p = n->local_position();
     const Quat q = n->local_rotation();
     Pose& last = last_[i];
-    // Untouched (the same bits, and no NaN, which is never still): nothing to test or keep.
-    if (last.comparable && std::memcmp(&p, &last.position, sizeof(Vec3)) == 0 &&
-        std::memcmp(&q, &last.rotation, sizeof(Quat)) == 0)
+    if (std::memcmp(&p, &last.position, sizeof(Vec3)) == 0 &&
+        std::memcmp(&q, &last.rotation, sizeof(Quat)) == 0) {
+      // Untouched: still, unless it holds a NaN, which never compares as still. Whether it
+      // does is seen once; nothing needs keeping.
+      if (!last.numbers) last.numbers = p == p && q == q;
+      if (!last.numbers) moving_ = true;
       continue;
-    if (!same_pose(p, q, last.position, last.rotation)) moving_ = true;
-    last = pose_of(p, q);
+    }
+    // Once one part moved the rest need no test, only their poses kept.
+    if (!moving_ && !same_pose(p, q, last.position, last.rotation)) moving_ = true;
+    last = {p, q, false};
   }
   SoundSource* s = source_.get();
   if (!s) return;

@@ -42,9 +42,8 @@ class MotionSound : public Component {
   struct Pose {
     Vec3 position;
     Quat rotation;
-    bool comparable = false;  // no NaN in it: the same bits again mean still
+    bool numbers = false;  // seen to hold no NaN (false: not looked at yet, or a NaN)
   };
-  static Pose pose_of(Vec3 p, Quat q);
   Ref<SoundSource> source_;  // the source on this node, taken at start
   std::vector<Pose> last_;   // one per watched node, made at start
   float envelope_ = 0;       // 0 silent to 1 at `level`
