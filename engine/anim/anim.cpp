@@ -84,6 +84,11 @@ int AnimController::find(std::string_view name) const {
   return -1;
 }
 
+int AnimController::index_of(std::string_view name, AnimParameterKind kind) const {
+  const int i = find(name);
+  return i >= 0 && parameters_[static_cast<std::size_t>(i)].kind == kind ? i : -1;
+}
+
 const AnimParameter* AnimController::find_kind(std::string_view name, AnimParameterKind kind,
                                                const char* verb) const {
   int i = find(name);
@@ -148,6 +153,7 @@ void AnimController::set_bool(std::string_view name, bool value) {
 }
 
 void AnimController::add_parameter(AnimParameter parameter) {
+  ++parameters_version_;
   int i = find(parameter.name);
   if (i >= 0)
     parameters_[static_cast<std::size_t>(i)] = std::move(parameter);
@@ -201,6 +207,7 @@ void AnimController::clear_parameters() {
   // States name parameters by index; they go with them.
   clear_states();
   parameters_.clear();
+  ++parameters_version_;
 }
 
 // --- states -------------------------------------------------------------------------------------

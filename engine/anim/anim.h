@@ -48,6 +48,7 @@
 // Parameters are made at load; getting and setting them by name never allocates. A name that is
 // not a parameter of the asked kind reads as 0 / false, is not written, and is reported once as a
 // warning in the log.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -133,6 +134,12 @@ class AnimController : public Component {
   const std::vector<AnimParameter>& parameters() const { return parameters_; }
   // Every parameter by name with its value, as the dump shows them.
   nlohmann::json parameters_json() const;
+  // For a caller that writes the same parameters every frame: the place of the parameter `name`
+  // of kind `kind` (-1: none, and nothing is reported), valid until parameters_version() moves,
+  // which it does whenever a parameter is added, replaced or cleared.
+  int index_of(std::string_view name, AnimParameterKind kind) const;
+  std::uint32_t parameters_version() const { return parameters_version_; }
+  AnimParameter& parameter_at(int index) { return parameters_[static_cast<std::size_t>(index)]; }
 
   // States. Plays `state` on `layer` (-1: the first layer that has it) from `normalized_time`
   // (clamped to 0..1). An unknown state is reported once and changes nothing.
@@ -171,6 +178,7 @@ class AnimController : public Component {
   void step_spin(AnimState& state, float dt);
 
   std::vector<AnimParameter> parameters_;
+  std::uint32_t parameters_version_ = 0;  // moves with every change of parameters_
   std::vector<AnimState> states_;
   std::vector<int> current_;                 // per layer: index into states_, -1 none
   mutable std::vector<std::string> warned_;  // names already reported

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/scene/engine.h"
 #include "engine/ui/ui.h"
@@ -29,7 +30,8 @@ void MotionSound::on_start() {
   source_ = node().get<SoundSource>();
   last_.resize(watch.size());
   for (std::size_t i = 0; i < watch.size(); ++i)
-    if (const Node* n = watch[i].get()) last_[i] = {n->local_position(), n->local_rotation()};
+    if (const Node* n = watch[i].get())
+      last_[i] = {n->local_position(), n->local_rotation(), false};
   if (source_) source_->volume = 0;
 }
 
@@ -40,8 +42,18 @@ void MotionSound::on_after_frame() {
     if (!n) continue;
     const Vec3 p = n->local_position();
     const Quat q = n->local_rotation();
-    if (!same_pose(p, q, last_[i].position, last_[i].rotation)) moving_ = true;
-    last_[i] = {p, q};
+    Pose& last = last_[i];
+    if (std::memcmp(&p, &last.position, sizeof(Vec3)) == 0 &&
+        std::memcmp(&q, &last.rotation, sizeof(Quat)) == 0) {
+      // Untouched: still, unless it holds a NaN, which never compares as still. Whether it
+      // does is seen once; nothing needs keeping.
+      if (!last.numbers) last.numbers = p == p && q == q;
+      if (!last.numbers) moving_ = true;
+      continue;
+    }
+    // Once one part moved the rest need no test, only their poses kept.
+    if (!moving_ && !same_pose(p, q, last.position, last.rotation)) moving_ = true;
+    last = {p, q, false};
   }
   SoundSource* s = source_.get();
   if (!s) return;
@@ -59,6 +71,7 @@ void SoundCue::on_start() {
   if (const Node* n = shown.get()) was_shown_ = n->active_in_hierarchy();
   if (const Node* root = buttons.get()) collect_buttons(*root, button_list_);
   held_.assign(button_list_.size(), 0);
+  button_changes_ = UiButton::changes() - 1;  // the first frame looks
 }
 
 void SoundCue::on_frame() {
@@ -74,6 +87,10 @@ void SoundCue::on_frame() {
     if (visible && !was_shown_) cue();
     was_shown_ = visible;
   }
+  // While no button anywhere was pressed or let go, each still has the state last seen (a
+  // destroyed one stays gone), so the buttons need not be looked at.
+  if (UiButton::changes() == button_changes_) return;
+  button_changes_ = UiButton::changes();
   for (std::size_t i = 0; i < button_list_.size(); ++i) {
     const UiButton* b = button_list_[i].get();
     const bool held = b && b->held();

@@ -12,6 +12,7 @@
 // begins: the watched text shows a message (it becomes non-empty, or changes to another
 // non-empty text: a refused motion's warning), the watched node comes into view (it becomes
 // active in the hierarchy: a level's finish), or a button below the watched root is pressed.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@ class MotionSound : public Component {
   struct Pose {
     Vec3 position;
     Quat rotation;
+    bool numbers = false;  // seen to hold no NaN (false: not looked at yet, or a NaN)
   };
   Ref<SoundSource> source_;  // the source on this node, taken at start
   std::vector<Pose> last_;   // one per watched node, made at start
@@ -68,7 +70,8 @@ class SoundCue : public Component {
   std::string last_text_;  // capacity made at start: a message is copied without allocating
   bool was_shown_ = false;
   std::vector<Ref<UiButton>> button_list_;
-  std::vector<char> held_;  // one per button: held in the last frame
+  std::vector<char> held_;            // one per button: held when they were last looked at
+  std::uint64_t button_changes_ = 0;  // UiButton::changes() then
   int cues_ = 0;
 };
 

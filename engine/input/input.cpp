@@ -104,7 +104,7 @@ JoystickSlot* Input::pad_joystick(int stick) {
 }
 
 void Input::apply_pad(std::bitset<kKeyCount>& held) {
-  if (pad_map_)
+  if (pad_map_ && pad_held_.any())
     for (int i = 0; i < kPadInputCount; ++i)
       if (pad_held_[static_cast<std::size_t>(i)]) {
         const Key k = pad_map_->keys[static_cast<std::size_t>(i)];

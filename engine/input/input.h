@@ -138,6 +138,8 @@ class Input {
   bool pad_button(int input) const { return pad_bit(pad_held_, input); }
   bool pad_button_down(int input) const { return pad_bit(pad_down_, input); }
   bool pad_button_up(int input) const { return pad_bit(pad_up_, input); }
+  // Some pad button went down or up this frame.
+  bool pad_buttons_changed() const { return pad_down_.any() || pad_up_.any(); }
   // The scene's pad map; nullptr: none (buttons do nothing, the sticks still drive the axes and
   // the first two joysticks). The map must outlive its use.
   void set_pad_map(const PadMap* map) { pad_map_ = map; }

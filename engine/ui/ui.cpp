@@ -162,11 +162,13 @@ Vec4 UiWidget::screen_rect(Vec2 screen) const {
 
 void UiButton::press() {
   held_ = true;
+  ++changes_;
   for (const auto& b : on_press) b.invoke();
 }
 
 void UiButton::release() {
   held_ = false;
+  ++changes_;
   for (const auto& b : on_release) b.invoke();
 }
 

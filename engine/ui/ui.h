@@ -162,9 +162,13 @@ class UiButton : public UiWidget {
   void click();
   bool held() const { return held_; }
   void on_frame() override;
+  // Counts every press and release of any button, so that whatever watches many buttons can
+  // tell that none of them changed since it last looked.
+  static std::uint64_t changes() { return changes_; }
 
  private:
   bool held_ = false;
+  static inline std::uint64_t changes_ = 0;
 };
 
 class UiSlider : public UiWidget {

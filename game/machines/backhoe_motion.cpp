@@ -1,5 +1,7 @@
 #include "game/machines/backhoe_motion.h"
 
+#include <cstring>
+
 #include <glm/geometric.hpp>
 
 namespace gw {
@@ -28,6 +30,24 @@ void step_euler_component(Vec3& angles, int axis, float delta, float min, float 
     v = min;
   else if (v > max)
     v = max;
+}
+
+namespace {
+template <class T>
+bool same_bits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+void set_local_euler(Node* node, Vec3 degrees, EulerPose& last) {
+  if (!node) return;
+  if (last.given && same_bits(degrees, last.degrees) &&
+      same_bits(node->local_rotation(), last.rotation))
+    return;
+  node->set_local_euler_angles(degrees);
+  last.given = true;
+  last.degrees = degrees;
+  last.rotation = node->local_rotation();
 }
 
 }  // namespace gw

@@ -1,6 +1,7 @@
 #include "game/machines/cabin.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/input/input.h"
 #include "engine/scene/engine.h"
@@ -10,6 +11,11 @@ namespace gw {
 namespace {
 constexpr float kDoorVolume = 0.7f;
 const Vec3 kUp{0, 1, 0};
+
+template <class T>
+bool same_bits(const T& x, const T& y) {
+  return std::memcmp(&x, &y, sizeof(T)) == 0;
+}
 }  // namespace
 
 void Cabin::on_start() {
@@ -28,10 +34,10 @@ void Cabin::on_frame() {
   toggle(keyRightWindow, angelFB_RightWindow, tRotationRight_Window, d);
   // 2. Easing, in this order.
   const float t = std::clamp(smooth * 10.0f * engine().time().delta_time, 0.0f, 1.0f);
-  ease(Door_Right.get(), tRotationRight_Door, t);
-  ease(Door_Left.get(), tRotationLeft_Door, t);
-  ease(Window_Right.get(), tRotationRight_Window, t);
-  ease(Window_Left.get(), tRotationLeft_Window, t);
+  ease(Door_Right.get(), tRotationRight_Door, t, rest_[0]);
+  ease(Door_Left.get(), tRotationLeft_Door, t, rest_[1]);
+  ease(Window_Right.get(), tRotationRight_Window, t, rest_[2]);
+  ease(Window_Left.get(), tRotationLeft_Window, t, rest_[3]);
 }
 
 void Cabin::toggle(Key key, float angle, Quat& target, bool& at_start) {
@@ -48,13 +54,21 @@ void Cabin::toggle(Key key, float angle, Quat& target, bool& at_start) {
   if (sound_Door) sound_Door->play_one_shot(doorS, kDoorVolume);
 }
 
-void Cabin::ease(Node* part, Quat target, float t) {
+void Cabin::ease(Node* part, Quat target, float t, EaseRest& rest) {
   if (!part) return;
+  const Quat now = part->local_rotation();
+  if (rest.at_rest && same_bits(now, rest.rotation) && same_bits(target, rest.target) &&
+      same_bits(t, rest.t))
+    return;
   // A whole step lands on the target itself rather than on a rounded interpolation of it.
   if (t >= 1.0f)
     part->set_local_rotation(target);
   else
-    part->set_local_rotation(nlerp(part->local_rotation(), target, t));
+    part->set_local_rotation(nlerp(now, target, t));
+  rest.at_rest = same_bits(part->local_rotation(), now);
+  rest.rotation = now;
+  rest.target = target;
+  rest.t = t;
 }
 
 void Cabin::describe(TypeBuilder<Cabin>& t) {

@@ -37,8 +37,17 @@ class Cabin : public Component {
   static void describe(TypeBuilder<Cabin>& t);
 
  private:
+  // A part's last easing step when it turned nothing: from the same rotation, toward the same
+  // target by the same part of the way it would turn nothing again, and is left out.
+  struct EaseRest {
+    bool at_rest = false;
+    Quat rotation{1, 0, 0, 0};  // the part's local rotation, before and after that step
+    Quat target{1, 0, 0, 0};
+    float t = 0;
+  };
+
   void toggle(Key key, float angle, Quat& target, bool& at_start);
-  void ease(Node* part, Quat target, float t);
+  void ease(Node* part, Quat target, float t, EaseRest& rest);
 
   float smooth = 0.3f;  // easing factor: each frame closes smooth * 10 * dt of the remaining turn
   Quat tRotationLeft_Door{1, 0, 0, 0};  // target local rotations
@@ -50,6 +59,7 @@ class Cabin : public Component {
   bool c = true;                // left window
   bool d = true;                // right window
   Ref<SoundSource> sound_Door;  // the sound source on this node
+  EaseRest rest_[4];            // right door, left door, right window, left window
 };
 
 }  // namespace gw

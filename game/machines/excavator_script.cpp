@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -12,15 +13,17 @@ namespace gw {
 
 namespace {
 
-// The parameter names of the excavator's controller.
-constexpr std::string_view kBigArmSpeed = "BigArmSpeed";
-constexpr std::string_view kBigArmPosition = "BigArmPosition";
-constexpr std::string_view kSmallArmSpeed = "SmallArmSpeed";
-constexpr std::string_view kSmallArmPosition = "SmallArmPosition";
-constexpr std::string_view kShovelSpeed = "ShovelSpeed";
-constexpr std::string_view kShovelPosition = "ShovelPosition";
-constexpr std::string_view kRotateSpeed = "RotateSpeed";
-constexpr std::string_view kDoorOpen = "DoorOpen";
+// The controller's parameters, in the order of ExcavatorScript::Parameter.
+struct ParameterName {
+  std::string_view name;
+  AnimParameterKind kind;
+};
+constexpr ParameterName kParameterNames[] = {
+    {"BigArmSpeed", AnimParameterKind::Float},   {"BigArmPosition", AnimParameterKind::Integer},
+    {"SmallArmSpeed", AnimParameterKind::Float}, {"SmallArmPosition", AnimParameterKind::Integer},
+    {"ShovelSpeed", AnimParameterKind::Float},   {"ShovelPosition", AnimParameterKind::Integer},
+    {"RotateSpeed", AnimParameterKind::Float},   {"DoorOpen", AnimParameterKind::Bool},
+};
 
 // The keys, looked up once.
 struct Keys {
@@ -39,8 +42,9 @@ const Keys& keyset() {
 const Vec3 kWorldUp(0, 1, 0);
 const Vec3 kWheelAxis(0, 0, 1);  // a wheel spins about its own forward axis
 
-void spin(const Ref<Node>& wheel, float degrees) {
-  if (Node* w = wheel.get()) w->rotate(kWheelAxis, degrees, Space::Self);
+// Node::rotate(kWheelAxis, degrees, Space::Self) with the turn worked out by the caller.
+void spin(const Ref<Node>& wheel, Quat turn) {
+  if (Node* w = wheel.get()) w->set_local_rotation(w->local_rotation() * turn);
 }
 
 }  // namespace
@@ -86,7 +90,7 @@ void ExcavatorScript::on_frame() {
   // 4. The cab door.
   if (in.key_down(k.door)) {
     opened_ = !opened_;
-    if (AnimController* a = anim.get()) a->set_bool(kDoorOpen, opened_);
+    set_bool(kDoorOpen, opened_);
   }
 
   // 5. The mode key; the new mode governs from the next frame.
@@ -100,7 +104,7 @@ void ExcavatorScript::arm_keys() {
   const Keys& k = keyset();
   Input& in = engine().input();
   // A part moves by key unless it already rests at the end the key drives it to.
-  auto part = [&](Key raise, Key lower, std::string_view position, std::string_view speed,
+  auto part = [&](Key raise, Key lower, Parameter position, Parameter speed,
                   const char* raised_message, const char* lowered_message) {
     const bool up = in.key(raise), down = in.key(lower);
     if (up && !down && get_integer(position) != 2) {
@@ -142,20 +146,31 @@ void ExcavatorScript::drive_keys() {
 void ExcavatorScript::run_right_track(bool forward, float pivot_degrees, float wheel_degrees) {
   pivot_about(leftTread, pivot_degrees);
   offsetR_ = tread_offset(forward);
-  spin(WheelFrontRight, wheel_degrees);
-  spin(WheelBackRight, wheel_degrees);
+  const Quat turn = spinR_.of(wheel_degrees);
+  spin(WheelFrontRight, turn);
+  spin(WheelBackRight, turn);
 }
 
 void ExcavatorScript::run_left_track(bool forward, float pivot_degrees, float wheel_degrees) {
   pivot_about(rightTread, pivot_degrees);
   offsetL_ = tread_offset(forward);
-  spin(WheelFrontLeft, wheel_degrees);
-  spin(WheelBackLeft, wheel_degrees);
+  const Quat turn = spinL_.of(wheel_degrees);
+  spin(WheelFrontLeft, turn);
+  spin(WheelBackLeft, turn);
 }
 
 void ExcavatorScript::pivot_about(const Ref<Node>& pivot, float degrees) {
   // The pivot's world position is read now, after any earlier pivot of this frame moved it.
   if (Node* p = pivot.get()) node().rotate_around(p->position(), kWorldUp, degrees);
+}
+
+Quat ExcavatorScript::WheelTurn::of(float wheel_degrees) {
+  if (!made || std::memcmp(&wheel_degrees, &degrees, sizeof(float)) != 0) {
+    turn = angle_axis(wheel_degrees, kWheelAxis);
+    degrees = wheel_degrees;
+    made = true;
+  }
+  return turn;
 }
 
 float ExcavatorScript::tread_offset(bool forward) const {
@@ -177,17 +192,45 @@ void ExcavatorScript::scroll_treads() {
 
 // --- parameters ---------------------------------------------------------------------------------
 
-void ExcavatorScript::set_float(std::string_view name, float value) {
-  if (AnimController* a = anim.get()) a->set_float(name, value);
+AnimParameter* ExcavatorScript::parameter(Parameter p) const {
+  AnimController* a = anim.get();
+  if (!a) return nullptr;
+  if (places_.controller.raw_anchor() != anim.raw_anchor() ||
+      places_.version != a->parameters_version()) {
+    places_.controller = anim;
+    places_.version = a->parameters_version();
+    for (int i = 0; i < kParameterCount; ++i)
+      places_.index[i] = a->index_of(kParameterNames[i].name, kParameterNames[i].kind);
+  }
+  const int i = places_.index[p];
+  return i >= 0 ? &a->parameter_at(i) : nullptr;
 }
 
-void ExcavatorScript::set_integer(std::string_view name, int value) {
-  if (AnimController* a = anim.get()) a->set_integer(name, value);
+void ExcavatorScript::set_float(Parameter p, float value) {
+  if (AnimParameter* q = parameter(p))
+    q->float_value = value;
+  else if (AnimController* a = anim.get())
+    a->set_float(kParameterNames[p].name, value);
 }
 
-int ExcavatorScript::get_integer(std::string_view name) const {
+void ExcavatorScript::set_integer(Parameter p, int value) {
+  if (AnimParameter* q = parameter(p))
+    q->int_value = value;
+  else if (AnimController* a = anim.get())
+    a->set_integer(kParameterNames[p].name, value);
+}
+
+void ExcavatorScript::set_bool(Parameter p, bool value) {
+  if (AnimParameter* q = parameter(p))
+    q->bool_value = value;
+  else if (AnimController* a = anim.get())
+    a->set_bool(kParameterNames[p].name, value);
+}
+
+int ExcavatorScript::get_integer(Parameter p) const {
+  if (const AnimParameter* q = parameter(p)) return q->int_value;
   const AnimController* a = anim.get();
-  return a ? a->get_integer(name) : 0;
+  return a ? a->get_integer(kParameterNames[p].name) : 0;
 }
 
 // --- button operations --------------------------------------------------------------------------

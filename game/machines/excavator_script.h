@@ -13,6 +13,8 @@
 // (float; positive raises, opens and slews left), "BigArmPosition", "SmallArmPosition",
 // "ShovelPosition" (integer; read by the keyboard, which stops at 2 when raising and 0 when
 // lowering; this component only writes 1) and "DoorOpen" (bool).
+#include <cstdint>
+
 #include "engine/anim/anim.h"
 #include "engine/audio/audio.h"
 #include "engine/input/keys.h"
@@ -152,21 +154,53 @@ class ExcavatorScript : public Component {
   void run_right_track(bool forward, float pivot_degrees, float wheel_degrees);
   void run_left_track(bool forward, float pivot_degrees, float wheel_degrees);
   void pivot_about(const Ref<Node>& pivot, float degrees);
+  // A track's wheel turn about the wheels' own forward axis, worked out again only for another
+  // angle (a frame's angle is the same from frame to frame at a steady frame time).
+  struct WheelTurn {
+    bool made = false;
+    float degrees = 0;
+    Quat turn{1, 0, 0, 0};
+    Quat of(float wheel_degrees);
+  };
   void scroll_treads();
   // The tread offset of a track running forward (frac(t·s), in [0, 1)) or backward (frac(-t·s),
   // in (-1, 0]).
   float tread_offset(bool forward) const;
-  // Parameter writes; nothing happens without a controller.
-  void set_float(std::string_view name, float value);
-  void set_integer(std::string_view name, int value);
-  int get_integer(std::string_view name) const;
+  // The controller's parameters written here.
+  enum Parameter : int {
+    kBigArmSpeed,
+    kBigArmPosition,
+    kSmallArmSpeed,
+    kSmallArmPosition,
+    kShovelSpeed,
+    kShovelPosition,
+    kRotateSpeed,
+    kDoorOpen,
+    kParameterCount
+  };
+  // Where each parameter is in `anim`: found by name when the controller or its parameters
+  // change, so that a frame's writes do not look names up.
+  struct ParameterPlaces {
+    Ref<AnimController> controller;   // the controller they were found in
+    std::uint32_t version = 0;        // its parameters_version() then
+    int index[kParameterCount] = {};  // -1: none of that name and kind
+  };
+  // Parameter writes; nothing happens without a controller, and a name it lacks (or has as
+  // another kind) is reported by the controller as a name-based write would be.
+  AnimParameter* parameter(Parameter p) const;
+  void set_float(Parameter p, float value);
+  void set_integer(Parameter p, int value);
+  void set_bool(Parameter p, bool value);
+  int get_integer(Parameter p) const;
 
-  float rotSpeed_ = 30;  // turning rate of the driving motions, degrees per second
-  bool opened_ = false;  // cab door state, flipped by F
-  float offsetL_ = 0;    // last computed tread offset of the left track
-  float offsetR_ = 0;    // last computed tread offset of the right track
-  MaterialHandle matL_;  // TreadsL's material, taken when first enabled
-  MaterialHandle matR_;  // TreadsR's material
+  float rotSpeed_ = 30;      // turning rate of the driving motions, degrees per second
+  bool opened_ = false;      // cab door state, flipped by F
+  float offsetL_ = 0;        // last computed tread offset of the left track
+  float offsetR_ = 0;        // last computed tread offset of the right track
+  MaterialHandle matL_;      // TreadsL's material, taken when first enabled
+  MaterialHandle matR_;      // TreadsR's material
+  WheelTurn spinL_, spinR_;  // the left and right wheels' last turn
+  mutable ParameterPlaces places_;
 };
 
 }  // namespace gw

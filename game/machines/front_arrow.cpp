@@ -4,6 +4,7 @@
 
 #include "engine/input/input.h"
 #include "engine/scene/engine.h"
+#include "game/machines/backhoe_motion.h"
 #include "game/machines/piston_pair.h"
 
 namespace gw {
@@ -64,17 +65,17 @@ void FrontArrow::on_frame() {
     set_pitch(kRestPitch);
 
   // 7. The poses, every frame.
-  if (arm) arm->set_local_euler_angles(armRot);
-  if (plate) plate->set_local_euler_angles(plateRot);
-  if (Det) Det->set_local_euler_angles(DetRot);
+  set_local_euler(arm.get(), armRot, armPose_);
+  set_local_euler(plate.get(), plateRot, platePose_);
+  set_local_euler(Det.get(), DetRot, detPose_);
 }
 
 void FrontArrow::on_after_frame() {
-  align_piston_pair(Pis1T, Pis2T);
-  align_piston_pair(Pis1J, Pis2J);
-  align_piston_pair(Pis1H, Pis2H);
-  align_piston_pair(Pis1K, Pis2K);
-  align_piston_pair(Pis1C, Pis2C);
+  align_piston_pair(Pis1T, Pis2T, rest_[0]);
+  align_piston_pair(Pis1J, Pis2J, rest_[1]);
+  align_piston_pair(Pis1H, Pis2H, rest_[2]);
+  align_piston_pair(Pis1K, Pis2K, rest_[3]);
+  align_piston_pair(Pis1C, Pis2C, rest_[4]);
 }
 
 bool FrontArrow::plate_step(float d) {

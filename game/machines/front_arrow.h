@@ -12,6 +12,8 @@
 #include "engine/scene/node.h"
 #include "engine/serial/registry.h"
 #include "engine/ui/ui.h"
+#include "game/machines/backhoe_motion.h"
+#include "game/machines/piston_pair.h"
 
 namespace gw {
 
@@ -78,12 +80,14 @@ class FrontArrow : public Component {
   Vec3 DetRot{0, 0, 0};    // linkage local Euler angles, read at start; only X changes
   float minDetAngle = 0;   // linkage range, kept in order each frame; no motion tests it
   float maxDetAngle = 0;
-  bool pressing = false;           // plate positive requested this frame
-  bool presiki = false;            // plate negative requested
-  bool kova = false;               // arm positive requested
-  bool kovaa = false;              // arm negative requested
-  JoystickAxisUse plateStickUse_;  // "dozer" horizontal
-  JoystickAxisUse armStickUse_;    // "dozer" vertical
+  bool pressing = false;                     // plate positive requested this frame
+  bool presiki = false;                      // plate negative requested
+  bool kova = false;                         // arm positive requested
+  bool kovaa = false;                        // arm negative requested
+  JoystickAxisUse plateStickUse_;            // "dozer" horizontal
+  JoystickAxisUse armStickUse_;              // "dozer" vertical
+  EulerPose armPose_, platePose_, detPose_;  // what the three parts were last posed with
+  PistonPairRest rest_[5];                   // the five pairs in their order of alignment
 };
 
 }  // namespace gw

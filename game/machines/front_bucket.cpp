@@ -35,7 +35,7 @@ void FrontBucket::on_frame() {
 }
 
 void FrontBucket::on_after_frame() {
-  align_piston_pair(Pis1T, Pis2T);
+  align_piston_pair(Pis1T, Pis2T, rest_);
 }
 
 void FrontBucket::Frontbucketfor() {
@@ -50,7 +50,7 @@ void FrontBucket::tilt(float sign) {
   step_euler_component(myRotation, static_cast<int>(myRotAxis),
                        sign * speed * engine().time().delta_time, minValue, maxValue);
   // 3. The target takes the stored angles, also when nothing changed.
-  if (target) target->set_local_euler_angles(myRotation);
+  set_local_euler(target.get(), myRotation, pose_);
 }
 
 void FrontBucket::set_pitch(float pitch) {

@@ -7,6 +7,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 #include "engine/serial/registry.h"
+#include "game/machines/backhoe_motion.h"
+#include "game/machines/piston_pair.h"
 #include "game/machines/rear_arron.h"
 
 namespace gw {
@@ -44,6 +46,8 @@ class FrontBucket : public Component {
   void set_pitch(float pitch);
 
   Vec3 myRotation{0, 0, 0};  // the target's local Euler angles, degrees
+  EulerPose pose_;           // what the target was last posed with
+  PistonPairRest rest_;      // pair T
 };
 
 template <>

@@ -81,25 +81,25 @@ void RearArron::chord(Key enabling, Key forward, Key back, Step first, Step seco
 
 void RearArron::on_after_frame() {
   // Pair C before pair D: the scene may hang one of D's ends below one of C's.
-  align_piston_pair(Piston1F, Piston2F);
-  align_piston_pair(Piston1G, Piston2G);
-  align_piston_pair(Piston1B, Piston2B);
-  align_piston_pair(Piston1C, Piston2C);
-  align_piston_pair(Piston1D, Piston2D);
-  align_piston_pair(Det1D, Det2D);
-  align_piston_pair(Det1C, Det2C);
+  align_piston_pair(Piston1F, Piston2F, rest_[0]);
+  align_piston_pair(Piston1G, Piston2G, rest_[1]);
+  align_piston_pair(Piston1B, Piston2B, rest_[2]);
+  align_piston_pair(Piston1C, Piston2C, rest_[3]);
+  align_piston_pair(Piston1D, Piston2D, rest_[4]);
+  align_piston_pair(Det1D, Det2D, rest_[5]);
+  align_piston_pair(Det1C, Det2C, rest_[6]);
 }
 
 void RearArron::set_pitch(float pitch) {
   if (audioF) audioF->pitch = pitch;
 }
 
-void RearArron::section_step(Node* section, Vec3& rotation, int axis, float rate, float min,
-                             float max, float sign) {
+void RearArron::section_step(Node* section, Vec3& rotation, EulerPose& pose, int axis, float rate,
+                             float min, float max, float sign) {
   // 1-2. Step and clamp the chosen component; an axis outside 0..2 changes nothing.
   step_euler_component(rotation, axis, sign * rate * engine().time().delta_time, min, max);
   // 3. The section takes the stored angles, also when nothing changed.
-  if (section) section->set_local_euler_angles(rotation);
+  set_local_euler(section, rotation, pose);
 }
 
 // --- motions ------------------------------------------------------------------------------------
@@ -123,35 +123,35 @@ void RearArron::Arrow0dowen() {
   move_toward(arrow0.get(), rearPos_Arrow, speedRear_Arron, engine().time().delta_time);
 }
 void RearArron::Arrow1up() {
-  section_step(Arrow1.get(), myRotation_Arrow1, static_cast<int>(myRotAxis_Arrow1),
+  section_step(Arrow1.get(), myRotation_Arrow1, pose_Arrow1_, static_cast<int>(myRotAxis_Arrow1),
                speedRear_Arrow1, minValue_Arrow1, maxValue_Arrow1, +1);
 }
 void RearArron::Arrow1dowen() {
-  section_step(Arrow1.get(), myRotation_Arrow1, static_cast<int>(myRotAxis_Arrow1),
+  section_step(Arrow1.get(), myRotation_Arrow1, pose_Arrow1_, static_cast<int>(myRotAxis_Arrow1),
                speedRear_Arrow1, minValue_Arrow1, maxValue_Arrow1, -1);
 }
 void RearArron::Arrow2up() {
-  section_step(Arrow2.get(), myRotation_Arrow2, static_cast<int>(myRotAxis_Arrow2),
+  section_step(Arrow2.get(), myRotation_Arrow2, pose_Arrow2_, static_cast<int>(myRotAxis_Arrow2),
                speedRear_Arrow2, minValue_Arrow2, maxValue_Arrow2, +1);
 }
 void RearArron::Arrow2dowen() {
-  section_step(Arrow2.get(), myRotation_Arrow2, static_cast<int>(myRotAxis_Arrow2),
+  section_step(Arrow2.get(), myRotation_Arrow2, pose_Arrow2_, static_cast<int>(myRotAxis_Arrow2),
                speedRear_Arrow2, minValue_Arrow2, maxValue_Arrow2, -1);
 }
 void RearArron::Arrow3up() {
-  section_step(Arrow3.get(), myRotation_Arrow3, static_cast<int>(myRotAxis_Arrow3),
+  section_step(Arrow3.get(), myRotation_Arrow3, pose_Arrow3_, static_cast<int>(myRotAxis_Arrow3),
                speedRear_Arrow3, minValue_Arrow3, maxValue_Arrow3, +1);
 }
 void RearArron::Arrow3dowen() {
-  section_step(Arrow3.get(), myRotation_Arrow3, static_cast<int>(myRotAxis_Arrow3),
+  section_step(Arrow3.get(), myRotation_Arrow3, pose_Arrow3_, static_cast<int>(myRotAxis_Arrow3),
                speedRear_Arrow3, minValue_Arrow3, maxValue_Arrow3, -1);
 }
 void RearArron::Arrow4up() {
-  section_step(Arrow4.get(), myRotation_Arrow4, static_cast<int>(myRotAxis_Arrow4),
+  section_step(Arrow4.get(), myRotation_Arrow4, pose_Arrow4_, static_cast<int>(myRotAxis_Arrow4),
                speedRear_Arrow4, minValue_Arrow4, maxValue_Arrow4, +1);
 }
 void RearArron::Arrow4dowen() {
-  section_step(Arrow4.get(), myRotation_Arrow4, static_cast<int>(myRotAxis_Arrow4),
+  section_step(Arrow4.get(), myRotation_Arrow4, pose_Arrow4_, static_cast<int>(myRotAxis_Arrow4),
                speedRear_Arrow4, minValue_Arrow4, maxValue_Arrow4, -1);
 }
 void RearArron::Arrow5up() {

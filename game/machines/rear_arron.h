@@ -10,6 +10,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 #include "engine/serial/registry.h"
+#include "game/machines/backhoe_motion.h"
+#include "game/machines/piston_pair.h"
 
 namespace gw {
 
@@ -182,14 +184,16 @@ class RearArron : public Component {
   // One part's two chord tests; `restarts_sound` is the left leg's raise chord.
   void chord(Key enabling, Key forward, Key back, Step first, Step second, bool restarts_sound);
   void set_pitch(float pitch);
-  void section_step(Node* section, Vec3& rotation, int axis, float rate, float min, float max,
-                    float sign);
+  void section_step(Node* section, Vec3& rotation, EulerPose& pose, int axis, float rate, float min,
+                    float max, float sign);
 
   // Local Euler angles of each section, degrees; read once at start, written only by its steps.
   Vec3 myRotation_Arrow1{0, 0, 0};
   Vec3 myRotation_Arrow2{0, 0, 0};
   Vec3 myRotation_Arrow3{0, 0, 0};
   Vec3 myRotation_Arrow4{0, 0, 0};
+  // What each section was last posed with.
+  EulerPose pose_Arrow1_, pose_Arrow2_, pose_Arrow3_, pose_Arrow4_;
 
   // Button request flags, set from press to release.
   bool solkaldir = false;      // left leg raise
@@ -208,6 +212,8 @@ class RearArron : public Component {
   bool bombkapat = false;      // section 2 negative (second button)
   bool arkakovaac = false;     // section 4 positive
   bool arkakovakapat = false;  // section 4 negative
+
+  PistonPairRest rest_[7];  // the seven pairs in their order of alignment
 };
 
 template <>

@@ -27,6 +27,7 @@ void PadControls::on_disable() {
 
 void PadControls::on_frame() {
   const Input& in = engine().input();
+  if (!in.pad_buttons_changed()) return;  // the widgets hear only presses and releases
   for (int i = 0; i < kPadInputCount; ++i) {
     const auto k = static_cast<std::size_t>(i);
     UiButton* b = widgets_[k].get();

@@ -173,6 +173,12 @@ TEST(MotionSound, SwellsWhileAWatchedPartMovesAndFadesWhenItStops) {
   other->set_local_position(Vec3(0, 0.01f, 0));
   m.engine.frame(0.02f);
   EXPECT_TRUE(motion->moving()) << "any watched part";
+  // A pose that is not a number never compares as still, however long it stays.
+  other->set_local_position(Vec3(std::nanf(""), 0, 0));
+  for (int i = 0; i < 3; ++i) {
+    m.engine.frame(0.02f);
+    EXPECT_TRUE(motion->moving()) << "frame " << i;
+  }
 }
 
 TEST(MotionSound, APumpGivesItsPitch) {
@@ -233,6 +239,24 @@ TEST(SoundCue, PlaysOnceWhenAMessageShowsANodeComesIntoViewOrAButtonIsPressed) {
     EXPECT_EQ(on_press->cues(), s.press_cues);
   }
   EXPECT_EQ(source->one_shot_count(), 3 + 1 + 2);
+}
+
+TEST(SoundCue, AButtonAlreadyHeldWhenItStartsPlaysInItsFirstFrame) {
+  Mixing m;
+  m.scene->create_node("Canvas")->add<UiCanvas>();
+  auto* button = m.scene->create_node("Button", m.scene->find_path("Canvas"))->add<UiButton>();
+  m.engine.frame(0.02f);
+  button->press();
+  m.engine.frame(0.02f);  // nothing presses or lets go of a button from here on
+  Node* cues = m.scene->create_node("Cues");
+  cues->add<SoundSource>();
+  auto* on_press = cues->add<SoundCue>();
+  on_press->clip = clip_named("click");
+  on_press->buttons = Ref<Node>(m.scene->find_path("Canvas"));
+  m.engine.frame(0.02f);
+  EXPECT_EQ(on_press->cues(), 1);
+  m.engine.frame(0.02f);
+  EXPECT_EQ(on_press->cues(), 1);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +37,54 @@ struct LoaderRig : Rig {
   float plate_angle() const { return state_x(*front, "plateRot"); }
   float det_angle() const { return state_x(*front, "DetRot"); }
 };
+
+// The parts are posed from the stored angles every frame; one that is posed already is not
+// worked out again, so what must be seen is a part put back after anything else turned it.
+TEST(FrontArrow, PartsTurnedBySomethingElseArePosedAgainFromTheStoredAngles) {
+  struct Case {
+    const char* name;
+    std::function<Node*(LoaderRig&)> disturb;  // gives the node that must be posed
+    Vec3 expected;                             // its local Euler angles after the next frame
+  };
+  const std::vector<Case> cases = {
+      {"the arm turned",
+       [](LoaderRig& r) {
+         r.arm->rotate(Vec3(0, 1, 0), 15, Space::Self);
+         return r.arm;
+       },
+       Vec3(0, 0, 0)},
+      {"the plate turned",
+       [](LoaderRig& r) {
+         r.plate->set_local_euler_angles(Vec3(3, 0, 0));
+         return r.plate;
+       },
+       Vec3(0, 0, 0)},
+      {"the linkage turned",
+       [](LoaderRig& r) {
+         r.det->set_local_euler_angles(Vec3(0, 40, 0));
+         return r.det;
+       },
+       Vec3(20, 0, 0)},
+      {"another node given as the arm",
+       [](LoaderRig& r) {
+         Node* other = r.node("OtherArm", r.loader);
+         other->set_local_euler_angles(Vec3(0, 0, 35));
+         r.front->arm = other;
+         return other;
+       },
+       Vec3(0, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoaderRig r;
+    r.frames(3);  // posed, and then left as it is
+    Node* part = c.disturb(r);
+    r.frame();
+    const Quat q = part->local_rotation(), want = glm::normalize(euler(c.expected));
+    EXPECT_EQ(std::memcmp(&q, &want, sizeof(Quat)), 0)
+        << "got " << q.x << " " << q.y << " " << q.z << " " << q.w;
+  }
+}
 
 TEST(FrontArrow, JoystickDeadZonesAreStrict) {
   struct Case {

@@ -1,3 +1,4 @@
+#include <functional>
 #include <vector>
 
 #include "engine/audio/audio.h"
@@ -102,6 +103,44 @@ struct CabRig : Rig {
   }
   void tap(const char* k) { engine->input().press_key_for_one_frame(keys::named(k)); }
 };
+
+// A part that has come to rest is not eased again while nothing changes, so what must be seen
+// is that a part turned by something else, or given another target, eases on from there.
+TEST(Cabin, APartAtRestEasesAgainFromWhereverItWasTurned) {
+  struct Case {
+    const char* name;
+    int part;  // index in CabRig::part
+    std::function<void(CabRig&)> disturb;
+  };
+  const std::vector<Case> cases = {
+      {"the left door turned by hand", 0,
+       [](CabRig& r) { r.part[0]->rotate(Vec3(0, 1, 0), 30, Space::Self); }},
+      {"the right window turned by hand", 3,
+       [](CabRig& r) { r.part[3]->set_local_rotation(euler(Vec3(0, 60, 0))); }},
+      {"the right door given another target", 1, [](CabRig& r) { r.tap("Alpha2"); }},
+      {"the left window turned, then a frame of no time, which eases nothing", 2,
+       [](CabRig& r) {
+         r.part[2]->rotate(Vec3(0, 1, 0), -20, Space::Self);
+         r.frame(0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CabRig r;
+    r.frames(40);  // every part at rest on its target
+    Node* part = r.part[c.part];
+    const Quat rested = part->local_rotation();
+    c.disturb(r);
+    const Quat from = part->local_rotation();
+    r.frame();
+    const Quat moved = part->local_rotation();
+    EXPECT_GT(rotation_gap(moved, from), 1e-4f);
+    // Eased back toward where it rested, or on toward the new target.
+    if (c.part != 1) {
+      EXPECT_LT(rotation_gap(moved, rested), rotation_gap(from, rested));
+    }
+  }
+}
 
 TEST(Cabin, AKeyTogglesTheTargetAndPlaysTheDoorSound) {
   CabRig r;

@@ -1,5 +1,8 @@
 #include "game/machines/piston_pair.h"
 
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -52,6 +55,85 @@ TEST(PistonPair, EachEndLooksAtTheOtherKeepingItsOwnUpAsTheHint) {
     EXPECT_NEAR(glm::dot(b->up(), expected_up(b_up, b->forward())), 1, 1e-5f) << c.name;
     EXPECT_EQ(a->position(), c.first_at) << c.name;
     EXPECT_EQ(b->position(), c.second_at) << c.name;
+  }
+}
+
+// Two ends of a cylinder hung from a base, with the far end below a second node, so that a move
+// of either one reaches an end through its parent.
+struct RestWorld {
+  Rig rig;
+  Node* base = rig.node("Base", nullptr, Vec3(0, 1, 0));
+  Node* near = rig.node("Near", base, Vec3(0.2f, 0.1f, 0.3f));
+  Node* holder = rig.node("Holder", nullptr, Vec3(1, 2, 3));
+  Node* far = rig.node("Far", holder, Vec3(0.5f, -0.2f, 0.4f));
+  Node* spare = rig.node("Spare", base, Vec3(-0.4f, 0.3f, 0.1f));
+  Node* spare_far = rig.node("SpareFar", holder, Vec3(0.1f, 0.6f, -0.3f));
+  Ref<Node> first = near, second = far;
+  RestWorld() {
+    near->set_local_euler_angles(Vec3(10, 20, 70));
+    far->set_local_euler_angles(Vec3(-5, 160, 30));
+    spare->set_local_euler_angles(Vec3(0, 0, 45));
+  }
+};
+
+// Puts `spare` in `field` in place of `end`, a pair end at rest, after moving `spare` until its
+// pose version is the end's: only knowing which node came to rest then tells the two apart.
+void replace_at_rest(RestWorld& w, Ref<Node>& field, Node* end, Node* spare) {
+  const std::uint32_t version = end->world_version();
+  align_piston_pair(w.first, w.second);
+  ASSERT_EQ(end->world_version(), version) << "the pair is not at rest";
+  while (spare->world_version() < version)
+    spare->set_local_position(spare->local_position() + Vec3(0, 0, 0.01f));
+  ASSERT_EQ(spare->world_version(), version);
+  field = spare;
+}
+
+bool same_bits(Quat a, Quat b) {
+  return std::memcmp(&a, &b, sizeof(Quat)) == 0;
+}
+
+TEST(PistonPair, APairLeftOutAtRestEndsExactlyAsOneAlignedEveryFrame) {
+  struct Step {
+    const char* name;
+    std::function<void(RestWorld&)> change;
+  };
+  const std::vector<Step> steps = {
+      {"nothing moves", [](RestWorld&) {}},
+      {"the near end's parent turns",
+       [](RestWorld& w) { w.base->rotate(Vec3(0, 1, 0), 7, Space::World); }},
+      {"nothing moves", [](RestWorld&) {}},
+      {"the far end's parent slides",
+       [](RestWorld& w) { w.holder->set_local_position(Vec3(1.5f, 2, 2.5f)); }},
+      {"the far end itself is rolled",
+       [](RestWorld& w) { w.far->rotate(Vec3(0, 0, 1), 25, Space::Self); }},
+      {"nothing moves", [](RestWorld&) {}},
+      {"the first end is replaced by another node",
+       [](RestWorld& w) { replace_at_rest(w, w.first, w.near, w.spare); }},
+      {"nothing moves", [](RestWorld&) {}},
+      {"the near end is set back", [](RestWorld& w) { w.first = w.near; }},
+      {"nothing moves", [](RestWorld&) {}},
+      {"the second end is replaced by another node",
+       [](RestWorld& w) { replace_at_rest(w, w.second, w.far, w.spare_far); }},
+  };
+  RestWorld memo, every;
+  PistonPairRest rest;
+  for (const Step& s : steps) {
+    s.change(memo);
+    s.change(every);
+    // The spares took as many moves as their versions needed in each world; the poses must agree.
+    every.spare->set_local_position(memo.spare->local_position());
+    every.spare_far->set_local_position(memo.spare_far->local_position());
+    // Frames enough for a pair to come to rest (where it does) and then be left out.
+    for (int frame = 0; frame < 12; ++frame) {
+      align_piston_pair(memo.first, memo.second, rest);
+      align_piston_pair(every.first, every.second);
+      for (auto [m, e] :
+           {std::pair{memo.near, every.near}, std::pair{memo.far, every.far},
+            std::pair{memo.spare, every.spare}, std::pair{memo.spare_far, every.spare_far}})
+        EXPECT_TRUE(same_bits(m->local_rotation(), e->local_rotation()))
+            << s.name << ", frame " << frame << ": " << m->name();
+    }
+    EXPECT_NEAR(faces(memo.first.get(), memo.second.get()), 1, 1e-5f) << s.name;
   }
 }
 

@@ -2,7 +2,9 @@
 // mode key, the door and the tread textures.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "tests/excavator/excavator_rig.h"
@@ -85,6 +87,83 @@ TEST(ExcavatorButtons, EachPairSetsItsFlagAndTheMotionWritesEveryFrameWhileHeld)
   }
 }
 
+// The excavator's parameters, made in the opposite order to the rig's, so that each is at
+// another place.
+void add_parameters_reversed(AnimController& a) {
+  a.add_bool("DoorOpen", false);
+  a.add_float("RotateSpeed", 0);
+  a.add_integer("ShovelPosition", 1);
+  a.add_float("ShovelSpeed", 0);
+  a.add_integer("SmallArmPosition", 1);
+  a.add_float("SmallArmSpeed", 0);
+  a.add_integer("BigArmPosition", 0);
+  a.add_float("BigArmSpeed", 0);
+}
+
+TEST(ExcavatorButtons, WritesReachTheParametersTheControllerHasNowAfterTheyChange) {
+  struct Case {
+    const char* name;
+    // Changes the parameters after a first frame; gives the controller that is to be written.
+    std::function<AnimController*(ExcavatorRig&)> change;
+    nlohmann::json expected;   // its parameters after a frame of the boom-raise and door keys
+    const char* warning = "";  // what the controller reports, if anything
+  };
+  const nlohmann::json written = {
+      {"BigArmPosition", 1}, {"BigArmSpeed", 0.5}, {"DoorOpen", true},      {"RotateSpeed", 0.0},
+      {"ShovelPosition", 1}, {"ShovelSpeed", 0.0}, {"SmallArmPosition", 1}, {"SmallArmSpeed", 0.0}};
+  nlohmann::json int_speed = written;
+  int_speed["BigArmSpeed"] = 3;
+  const std::vector<Case> cases = {
+      {"the parameters made again in another order",
+       [](ExcavatorRig& r) {
+         r.anim->clear_parameters();
+         add_parameters_reversed(*r.anim);
+         return r.anim;
+       },
+       written},
+      {"one parameter replaced by one of another kind",
+       [](ExcavatorRig& r) {
+         r.anim->add_integer("BigArmSpeed", 3);
+         return r.anim;
+       },
+       int_speed, "set_float \"BigArmSpeed\": it is not a float parameter"},
+      {"the parameters cleared",
+       [](ExcavatorRig& r) {
+         r.anim->clear_parameters();
+         return r.anim;
+       },
+       nlohmann::json::object(), "set_integer \"BigArmPosition\": there is no such parameter"},
+      {"another controller given",
+       [](ExcavatorRig& r) {
+         AnimController* other = r.machine->add<AnimController>();
+         add_parameters_reversed(*other);
+         r.ex->anim = other;
+         return other;
+       },
+       written},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExcavatorRig rig;
+    rig.run();  // the places are found
+    const nlohmann::json first_before = rig.anim->parameters_json();
+    log().clear();
+    AnimController* target = c.change(rig);
+    rig.call("anakolkaldirac");
+    rig.tap("F");
+    rig.run();
+    EXPECT_EQ(target->parameters_json(), c.expected);
+    if (*c.warning) {
+      EXPECT_TRUE(log().contains(c.warning)) << c.warning;
+    } else {
+      EXPECT_TRUE(log().lines().empty());
+    }
+    if (target != rig.anim) {
+      EXPECT_EQ(rig.anim->parameters_json(), first_before);
+    }
+  }
+}
+
 TEST(ExcavatorButtons, DrivePairsOnlySetAndClearTheirFlags) {
   const char* rows[][3] = {{"ileriac", "ileridur", "ileri"},
                            {"geriac", "geriacdur", "geri"},
@@ -129,6 +208,30 @@ TEST(ExcavatorButtons, ForwardAndBackwardTogetherCancelAndLeaveTheBackwardOffset
 }
 
 // --- drive mode ---------------------------------------------------------------------------------
+
+// The wheels' turn is worked out once for a frame's angle and kept while the angle repeats; a
+// frame of another length must turn them by its own angle.
+TEST(ExcavatorDriveKeys, WheelsTurnByEachFramesOwnAngleWhenTheFrameTimeChanges) {
+  ExcavatorRig rig;
+  rig.run();
+  rig.hold("Q");  // right track forward
+  rig.hold("E");  // left track forward
+  Node* wheels[] = {rig.wheelFR, rig.wheelBR, rig.wheelFL, rig.wheelBL};
+  Quat expected[4];
+  for (int i = 0; i < 4; ++i) expected[i] = wheels[i]->local_rotation();
+  for (float dt : {kDt, kDt, 2 * kDt, 2 * kDt, kDt, 0.5f * kDt}) {
+    rig.engine->frame(dt);
+    const float r = 30 * rig.engine->time().delta_time;  // degrees the machine turns this frame
+    for (int i = 0; i < 4; ++i) {
+      // Right wheels spin by 4r, left ones by -4r.
+      Node reference("Reference");
+      reference.set_local_rotation(expected[i]);
+      reference.rotate(Vec3(0, 0, 1), i < 2 ? 4 * r : -4 * r, Space::Self);
+      expected[i] = reference.local_rotation();
+      EXPECT_EQ(wheels[i]->local_rotation(), expected[i]) << "dt " << dt << ", wheel " << i;
+    }
+  }
+}
 
 TEST(ExcavatorDriveKeys, EachTrackKeyTurnsTheMachineAboutTheOppositeTrack) {
   struct Row {
