@@ -8,12 +8,15 @@
 #include <emscripten/html5.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/bindings.h"
 #include "app/game_setup.h"
@@ -41,10 +44,22 @@ void notice(const std::string& text) {
   EM_ASM({ Module.gwNotice(UTF8ToString($0)); }, text.c_str());
 }
 
-// What one frame cost, summed for gw_web_costs().
+// What one frame cost, summed for gw_web_costs(), and the logic's cost of each frame after the
+// first kWarmUpFrames (while the browser compiles the hot code again, optimised), up to
+// kKeptFrames of them: their median is steady where the mean follows the machine's load.
+constexpr long kWarmUpFrames = 600;
+constexpr std::size_t kKeptFrames = 1 << 14;
 struct Costs {
   long frames = 0;
   double game_ms = 0, scene_ms = 0, ui_ms = 0;
+  std::vector<float> late_game_ms;  // reserved at the start: kept without allocating
+
+  Costs() { late_game_ms.reserve(kKeptFrames); }
+  void reset() {
+    frames = 0;
+    game_ms = scene_ms = ui_ms = 0;
+    late_game_ms.clear();
+  }
 };
 
 struct Page {
@@ -140,6 +155,8 @@ void frame() {
   const RenderTimings& t = page->renderer->timings();
   ++page->costs.frames;
   page->costs.game_ms += frame_ms - t.scene_ms - t.ui_ms;
+  if (page->costs.frames > kWarmUpFrames && page->costs.late_game_ms.size() < kKeptFrames)
+    page->costs.late_game_ms.push_back(static_cast<float>(frame_ms - t.scene_ms - t.ui_ms));
   page->costs.scene_ms += t.scene_ms;
   page->costs.ui_ms += t.ui_ms;
   page->devices->apply_cursor(engine.services().cursor());
@@ -319,16 +336,25 @@ EMSCRIPTEN_KEEPALIVE const char* gw_web_scene() {
 }
 
 // What the frames cost since the last reset, per frame: the game's logic (the engine's frame
-// less its drawing), the 3D pass and the widgets, in milliseconds.
+// less its drawing), the 3D pass and the widgets, in milliseconds; and the median of the logic's
+// cost over the frames after the warm-up (0 before there are any).
 EMSCRIPTEN_KEEPALIVE const char* gw_web_costs(int reset) {
-  const gw::Costs& c = page->costs;
+  gw::Costs& c = page->costs;
   const double n = c.frames > 0 ? static_cast<double>(c.frames) : 1.0;
-  char line[200];
+  std::vector<float> late = c.late_game_ms;
+  double median = 0;
+  if (!late.empty()) {
+    const auto mid = late.begin() + static_cast<std::ptrdiff_t>(late.size() / 2);
+    std::nth_element(late.begin(), mid, late.end());
+    median = *mid;
+  }
+  char line[240];
   std::snprintf(line, sizeof line,
-                "{\"frames\":%ld,\"game_ms\":%.4f,\"scene_ms\":%.4f,\"ui_ms\":%.4f}", c.frames,
-                c.game_ms / n, c.scene_ms / n, c.ui_ms / n);
+                "{\"frames\":%ld,\"game_ms\":%.4f,\"scene_ms\":%.4f,\"ui_ms\":%.4f,"
+                "\"late_median_game_ms\":%.4f}",
+                c.frames, c.game_ms / n, c.scene_ms / n, c.ui_ms / n, median);
   page->reply = line;
-  if (reset) page->costs = gw::Costs{};
+  if (reset) c.reset();
   return page->reply.c_str();
 }
 

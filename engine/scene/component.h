@@ -136,6 +136,26 @@ constexpr std::uint32_t hooks_of() {
   return h;
 }
 
+// The first component of type T on a node, as `Node::get<T>()` finds it, kept from one call to
+// the next for code that asks every frame. A node's components are only ever added at the end of
+// its list, so its first T stays the first until it goes: the kept one answers while it lives, no
+// destroy has been asked for and it is on the node asked about; otherwise the node is searched
+// again. Finding none is not kept, so a T added later is found by the next call.
+template <class T>
+class FirstOnNode {
+ public:
+  template <class N>
+  T* of(const N& node) {
+    if (T* t = kept_.get(); t && !t->destroy_requested() && &t->node() == &node) return t;
+    T* found = node.template get<T>();
+    kept_ = found;
+    return found;
+  }
+
+ private:
+  Ref<T> kept_;
+};
+
 template <class T, class... Args>
 std::unique_ptr<T> make_component(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);

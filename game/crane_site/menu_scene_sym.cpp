@@ -174,7 +174,7 @@ StagedRoutine MenuSceneSym::Truck() {
 }
 
 void ImageCaption::on_after_frame() {
-  if (auto* text = node().get<UiText>()) text->set_enabled(image && image->enabled());
+  if (auto* text = caption_.of(node())) text->set_enabled(image && image->enabled());
 }
 
 void ImageCaption::describe(TypeBuilder<ImageCaption>& t) {

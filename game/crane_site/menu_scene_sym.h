@@ -83,6 +83,9 @@ class ImageCaption : public Component {
 
   void on_after_frame() override;
   static void describe(TypeBuilder<ImageCaption>& t);
+
+ private:
+  FirstOnNode<UiText> caption_;
 };
 
 }  // namespace gw

@@ -81,11 +81,11 @@ void show_text(const Ref<UiText>& t, bool shown) {
 }  // namespace
 
 OrvCompactCar* OrvCompactCrane::car() const {
-  return node().get<OrvCompactCar>();
+  return car_.of(node());
 }
 
 bool OrvCompactCrane::hook_released() const {
-  return hookC1 && hookC1->get<RigidBody>() != nullptr;
+  return hookC1 && hook_body_.of(*hookC1) != nullptr;
 }
 
 void OrvCompactCrane::on_start() {
@@ -442,7 +442,7 @@ bool OrvCompactCrane::crane_keys_held() const {
   if (const OrvCompactSupport* s = scriptC.get())
     held = held || chord(s->supportForward, s->forKey, s->backKey) ||
            chord(s->supportLift, s->forKey, s->backKey) || in.key(s->stand);
-  if (const OrvCompactHook* h = hookC1 ? hookC1->get<OrvCompactHook>() : nullptr)
+  if (const OrvCompactHook* h = hookC1 ? hook_script_.of(*hookC1) : nullptr)
     held = held || chord(h->abHookKey, h->upHookKey, h->downHookKey) || in.key(h->onHook);
   return held;
 }
@@ -514,7 +514,7 @@ void OrvCompactCrane::PanelInfo() {
 
     // Stowing the hook needs the crane at home and no load on it: by key while held, and for a
     // moment after a refused press of the button.
-    const OrvCompactHook* h = hookC1 ? hookC1->get<OrvCompactHook>() : nullptr;
+    const OrvCompactHook* h = hookC1 ? hook_script_.of(*hookC1) : nullptr;
     const bool home = text_is(displayRot, "CENTER") && displayArrow == 0 && disArrowInt == 0;
     const double since = h ? engine().time().time - h->stow_refused_at() : -1;
     const bool stow_refused =

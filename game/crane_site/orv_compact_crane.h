@@ -32,6 +32,8 @@
 namespace gw {
 
 class OrvCompactCar;
+class OrvCompactHook;
+class RigidBody;
 class OrvCompactSupport;
 
 class OrvCompactCrane : public Component {
@@ -187,6 +189,10 @@ class OrvCompactCrane : public Component {
   bool crane_keys_held() const;
   void release_message(const bool& owner);
   OrvCompactCar* car() const;
+  // Per-frame lookups of components on this node and on the hook, kept between frames.
+  mutable FirstOnNode<OrvCompactCar> car_;
+  mutable FirstOnNode<RigidBody> hook_body_;
+  mutable FirstOnNode<OrvCompactHook> hook_script_;
 
   bool startCraneBool = true;  // the crane is off; the next power command switches it on
   bool startCrane_S1 = true;   // panel owner flags: false for the message on show

@@ -48,7 +48,7 @@ bool OrvCompactHook::crane_at_home() const {
 }
 
 bool OrvCompactHook::load_connected() const {
-  return !nameSupportPaltform_Bool || (pointLineHook && pointLineHook->get<LineStrip>());
+  return !nameSupportPaltform_Bool || (pointLineHook && sling_.of(*pointLineHook));
 }
 
 Node* OrvCompactHook::hanging_load() {
@@ -172,7 +172,7 @@ void OrvCompactHook::cargo_probe() {
   if (!world) hitSupportPlatform = RayHit{};
   if (hit) {
     if (nameSupportPaltform_Bool) nameSupportPaltform.assign(hitSupportPlatform.node()->name());
-    if (!pointLineHook->get<LineStrip>()) {  // no load hangs on the hook
+    if (!sling_.of(*pointLineHook)) {  // no load hangs on the hook
       show(connectedIm, true);
       if (butonbahla) butonbahla->set_active(true);
     }
@@ -266,7 +266,7 @@ HingeJoint* OrvCompactHook::load_hinge() {
   // The name is looked up once and kept while it still names the same live node.
   if (!load_ || load_->name() != nameSupportPaltform)
     load_ = engine().find_name(nameSupportPaltform);
-  return load_ ? load_->get<HingeJoint>() : nullptr;
+  return load_ ? load_hinge_.of(*load_) : nullptr;
 }
 
 void OrvCompactHook::LoadSound(bool connected) {
@@ -304,7 +304,7 @@ void OrvCompactHook::on_collision_exit(const Collision&) {
 }
 
 void HookCable::on_after_frame() {
-  auto* line = node().get<LineStrip>();
+  auto* line = line_.of(node());
   if (!line) return;
   if (!hook || !hook->released() || !top || !bottom) {
     line->set_point_count(0);

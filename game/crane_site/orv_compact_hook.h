@@ -31,6 +31,7 @@
 
 namespace gw {
 
+class LineStrip;
 class MenuSceneSym;
 class OrvCompactCrane;
 
@@ -129,7 +130,9 @@ class OrvCompactHook : public Component {
   Ref<SteadyForce> force_;
   Ref<LinearJoint> joint_;
   Ref<Node> load_;  // the node last found under `nameSupportPaltform` (a cache of the lookup)
-  JoystickAxisUse windStickUse_;  // "vincyan" horizontal
+  FirstOnNode<HingeJoint> load_hinge_;    // on `load_`
+  mutable FirstOnNode<LineStrip> sling_;  // a load's sling lines on `pointLineHook`
+  JoystickAxisUse windStickUse_;          // "vincyan" horizontal
   double stowRefusedAt_ = -1;
 };
 
@@ -145,6 +148,9 @@ class HookCable : public Component {
 
   void on_after_frame() override;
   static void describe(TypeBuilder<HookCable>& t);
+
+ private:
+  FirstOnNode<LineStrip> line_;
 };
 
 }  // namespace gw

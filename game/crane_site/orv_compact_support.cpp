@@ -68,7 +68,7 @@ std::array<OrvCompactSupport::Outrigger, 4> OrvCompactSupport::outriggers() {
 }
 
 OrvCompactCrane* OrvCompactSupport::crane() const {
-  return node().get<OrvCompactCrane>();
+  return crane_.of(node());
 }
 
 bool OrvCompactSupport::powered() const {

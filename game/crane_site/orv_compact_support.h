@@ -140,6 +140,7 @@ class OrvCompactSupport : public Component {
   // The four outriggers' fields in FL, FR, BL, BR order.
   std::array<Outrigger, 4> outriggers();
   OrvCompactCrane* crane() const;
+  mutable FirstOnNode<OrvCompactCrane> crane_;  // crane() kept between frames
   // The crane on this node is powered (false without a crane).
   bool powered() const;
   // The crane's engine-pitch nudge.

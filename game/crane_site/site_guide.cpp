@@ -137,7 +137,7 @@ void SiteGuide::place_mark() {
   if (!m) return;
   const std::size_t i = static_cast<std::size_t>(step_);
   Node* target = i < controls.size() ? controls[i].get() : nullptr;
-  const UiWidget* w = target && target->active_in_hierarchy() ? target->get<UiWidget>() : nullptr;
+  const UiWidget* w = target && target->active_in_hierarchy() ? marked_.of(*target) : nullptr;
   if (!w || !w->visible()) {
     m->set_enabled(false);
     return;

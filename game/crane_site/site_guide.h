@@ -83,6 +83,7 @@ class SiteGuide : public Component {
 
   std::vector<Ref<Cargo>> loads_;  // the level's loads, found at start
   Ref<kargosistem1> goal_;         // the level's target zone, found at start
+  FirstOnNode<UiWidget> marked_;   // the widget of the step's control
   Step step_ = kCrane;
   bool boom_done_ = false;
   bool cabin_done_ = false;

@@ -62,8 +62,8 @@ class ControlsLegend : public Component {
   bool shown() const { return shown_; }
 
   static void describe(TypeBuilder<ControlsLegend>& t);
-  // The time every legend has spent in its frame updates since the program started, in ms (the
-  // window player reports it per frame).
+  // The time every legend has spent writing its text since the program started, in ms (the
+  // window player reports it per frame; a frame that keeps the text is not timed).
   static double update_ms();
   // The store key that says the legend of `scene` has been seen.
   static std::string seen_key(const std::string& scene);

@@ -1,7 +1,6 @@
 #include "game/shell/timer.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/scene/engine.h"
 
@@ -12,11 +11,26 @@ void format_timer(float timecount, int& minutes, int& seconds, int& fraction, st
   // Minutes stay inside int for any float time (about 5.7e36 minutes at most).
   const double m = std::floor(t / 60);
   minutes = m < 2147483647.0 ? static_cast<int>(m) : 2147483647;
-  seconds = static_cast<int>(std::floor(std::fmod(t, 60.0)));
-  fraction = static_cast<int>(std::floor(std::fmod(t * 100, 100.0)));
-  char buf[48];
-  const int n = std::snprintf(buf, sizeof buf, "%02d : %02d : %02d", minutes, seconds, fraction);
-  out.assign(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+  // An infinite time has no seconds (its remainder is NaN, which no int holds): they read 0.
+  const double s = std::fmod(t, 60.0), h = std::fmod(t * 100, 100.0);
+  seconds = s >= 0 ? static_cast<int>(std::floor(s)) : 0;
+  fraction = h >= 0 ? static_cast<int>(std::floor(h)) : 0;
+  // "%02d : %02d : %02d" written by hand: the label changes every frame.
+  char buf[24];
+  char* end = buf + sizeof buf;
+  char* p = end;
+  auto two = [&p](int v) {
+    *--p = static_cast<char>('0' + v % 10);
+    *--p = static_cast<char>('0' + v / 10 % 10);
+  };
+  two(fraction);
+  for (const char c : {' ', ':', ' '}) *--p = c;
+  two(seconds);
+  for (const char c : {' ', ':', ' '}) *--p = c;
+  int rest = minutes;
+  two(rest % 100);
+  for (rest /= 100; rest > 0; rest /= 10) *--p = static_cast<char>('0' + rest % 10);
+  out.assign(p, static_cast<std::size_t>(end - p));
 }
 
 void Timer::on_start() {

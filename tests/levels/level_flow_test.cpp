@@ -1,6 +1,8 @@
 // The level flow: the level shown from the stored index and its start report, the success
 // screen's buttons (Continue's order of writes, Retry, Exit, quality, the helper), the timer's
 // label and the statistics.
+#include <limits>
+
 #include "engine/ui/ui.h"
 #include "game/shell/level_loader.h"
 #include "game/shell/level_manager_link.h"
@@ -302,7 +304,8 @@ TEST(TimerLabel, reads_minutes_seconds_and_hundredths_zero_padded) {
         Case{12.345f, "00 : 12 : 34", 0, 12, 34},  // hundredths truncate
         Case{60, "01 : 00 : 00", 1, 0, 0}, Case{3600, "60 : 00 : 00", 60, 0, 0},
         Case{6000, "100 : 00 : 00", 100, 0, 0}, Case{-3, "00 : 00 : 00", 0, 0, 0},
-        Case{3.0e38f, "2147483647 : ", 2147483647, -1, -1}}) {
+        Case{3.0e38f, "2147483647 : ", 2147483647, -1, -1},
+        Case{std::numeric_limits<float>::infinity(), "2147483647 : 00 : 00", 2147483647, 0, 0}}) {
     SCOPED_TRACE(c.t);
     int m = -1, s = -1, f = -1;
     std::string label;

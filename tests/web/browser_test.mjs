@@ -297,6 +297,9 @@ async function measureFigures(browser, url) {
   const logic = (b.frames * b.game_ms - a.frames * a.game_ms) / (b.frames - a.frames);
   console.log(`crane-demo.txt, frames 1-${a.frames}: logic ${a.game_ms.toFixed(4)} ms per frame (warm-up)`);
   console.log(`crane-demo.txt, frames ${a.frames + 1}-${b.frames}: logic ${logic.toFixed(4)} ms per frame`);
+  // The mean follows the machine's load; the median frame of the same frames (of the longer run)
+  // hardly does, and is what to compare builds by.
+  console.log(`crane-demo.txt, frames ${a.frames + 1}-${b.frames}: logic median ${b.late_median_game_ms.toFixed(4)} ms per frame`);
   process.exitCode = page.errors.length || runs.some((r) => r.errors.length) ? 1 : 0;
   if (page.errors.length) console.log(`errors: ${page.errors.join(' | ')}`);
 }
