@@ -1,8 +1,9 @@
 #include "engine/physics/wheel.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/physics/physics_internal.h"
 #include "engine/scene/node.h"
@@ -16,6 +17,13 @@ namespace {
 constexpr float kTwoPi = 6.28318530717959f;
 constexpr int kTyreIterations = 8;
 constexpr float kBumpStiffness = 5;  // times `spring` beyond full compression
+
+// A float's bits (std::bit_cast, which the browser build's C++ library lacks).
+std::uint32_t bits_of(float f) {
+  std::uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
 }  // namespace
 
 Wheel::~Wheel() {
@@ -37,7 +45,7 @@ bool Wheel::ground_hit(WheelHit& hit) const {
 }
 
 const Quat& Wheel::steer_rotation() const {
-  const auto bits = std::bit_cast<std::uint32_t>(steer_angle);
+  const auto bits = bits_of(steer_angle);
   if (!steer_known_ || bits != steer_bits_) {
     steer_q_ = angle_axis(steer_angle, Vec3(0, 1, 0));
     steer_bits_ = bits;
@@ -47,7 +55,7 @@ const Quat& Wheel::steer_rotation() const {
 }
 
 const Quat& Wheel::spin_rotation() const {
-  const auto bits = std::bit_cast<std::uint32_t>(spin_degrees_);
+  const auto bits = bits_of(spin_degrees_);
   if (!spin_known_ || bits != spin_bits_) {
     spin_q_ = angle_axis(spin_degrees_, Vec3(1, 0, 0));
     spin_bits_ = bits;
@@ -78,7 +86,7 @@ btScalar effective_mass(btScalar inv_mass, const btVector3& rc, const btVector3&
 }
 
 bool same_bits(btScalar a, btScalar b) {
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  return bits_of(a) == bits_of(b);
 }
 bool same_bits(const btVector3& a, const btVector3& b) {
   return same_bits(a.x(), b.x()) && same_bits(a.y(), b.y()) && same_bits(a.z(), b.z());
