@@ -13,6 +13,7 @@
 #include <iostream>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "app/bindings.h"
 #include "app/game_setup.h"
@@ -193,11 +194,24 @@ void save_screenshot(SDL_Window* window, const std::string& path) {
   log().info("play: screenshot " + path + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
 }
 
-// Sums of what the frames cost, for the line printed at the end.
+// Sums of what the frames cost, for the line printed at the end, and the logic's cost of each
+// frame after the first kWarmUpFrames (up to kKeptFrames of them), whose median is steady where
+// the mean follows the machine's load (the browser build reports the same frames).
+constexpr long kWarmUpFrames = 600;
+constexpr std::size_t kKeptFrames = 1 << 14;
 struct FrameCosts {
   long frames = 0;
   double wall_ms = 0, game_ms = 0, scene_ms = 0, ui_ms = 0, present_ms = 0, cpu_ms = 0;
   std::size_t draws = 0;
+  std::vector<float> late_game_ms;  // reserved at the start: kept without allocating
+
+  FrameCosts() { late_game_ms.reserve(kKeptFrames); }
+  void add_game(double ms) {
+    ++frames;
+    game_ms += ms;
+    if (frames > kWarmUpFrames && late_game_ms.size() < kKeptFrames)
+      late_game_ms.push_back(static_cast<float>(ms));
+  }
   double legend_ms = 0;  // the controls legend's updates (its text is drawn with the widgets)
 
   void report() const {
@@ -206,13 +220,21 @@ struct FrameCosts {
     char line[400];
     std::snprintf(
         line, sizeof line,
-        "play: %ld frames, %.1f fps; per frame: game %.2f ms, 3D pass %.2f ms, widgets %.2f ms,"
+        "play: %ld frames, %.1f fps; per frame: game %.3f ms, 3D pass %.2f ms, widgets %.2f ms,"
         " present %.2f ms; main thread CPU %.2f ms; %.0f draws",
         frames, wall_ms > 0 ? n * 1000.0 / wall_ms : 0.0, game_ms / n, scene_ms / n, ui_ms / n,
         present_ms / n, cpu_ms / n, static_cast<double>(draws) / n);
     log().info(line);
     std::snprintf(line, sizeof line, "play: controls legend %.4f ms per frame", legend_ms / n);
     log().info(line);
+    if (!late_game_ms.empty()) {
+      std::vector<float> late = late_game_ms;
+      const auto mid = late.begin() + static_cast<std::ptrdiff_t>(late.size() / 2);
+      std::nth_element(late.begin(), mid, late.end());
+      std::snprintf(line, sizeof line, "play: game median %.4f ms over frames %ld-%ld", *mid,
+                    kWarmUpFrames + 1, kWarmUpFrames + static_cast<long>(late.size()));
+      log().info(line);
+    }
   }
 };
 
@@ -353,8 +375,7 @@ int play(const PlayOptions& o) {
     const double present_ms = std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
 
     const RenderTimings& t = renderer.timings();
-    ++costs.frames;
-    costs.game_ms += frame_ms - t.scene_ms - t.ui_ms;
+    costs.add_game(frame_ms - t.scene_ms - t.ui_ms);
     costs.scene_ms += t.scene_ms;
     costs.ui_ms += t.ui_ms;
     costs.present_ms += present_ms;
