@@ -297,7 +297,8 @@ class WorldImpl {
   void solve_wheels(BodySlot& b, float dt);
   void spin_free_wheel(Wheel& w, float dt);
   // True when something should wake the sleeping body `b` through its wheels: a control changed
-  // since they were last solved, a motor drives, or the ground under one moves.
+  // since they were last solved, or the ground under one moves. (A motor that drives on as it
+  // did while the body came to rest does not: whatever held the body then holds it still.)
   bool wheels_stir(const BodySlot& b) const;
   // Wakes the bodies whose bounds overlap lo..hi (scenery a script moved under them).
   void wake_near(const btVector3& lo, const btVector3& hi);
