@@ -83,6 +83,14 @@ TEST_F(SleepTest, each_push_wakes_a_sleeping_box_and_one_of_nothing_leaves_it_as
          if (!b.node().get<SteadyForce>()) b.node().add<SteadyForce>()->force = Vec3(0, 30, 0);
        },
        true},
+      {"joint formed toward a point above",
+       [](RigidBody& b) {
+         if (b.node().get<HingeJoint>()) return;
+         auto* j = b.node().add<HingeJoint>();
+         j->set_auto_configure_connected_anchor(false);
+         j->set_connected_anchor(b.node().position() + Vec3(0, 0.5f, 0));
+       },
+       true},
       {"zero force", [](RigidBody& b) { b.add_force(Vec3(0)); }, false},
       {"zero torque", [](RigidBody& b) { b.add_torque(Vec3(0)); }, false},
       {"zero impulse", [](RigidBody& b) { b.add_impulse(Vec3(0)); }, false},
@@ -209,7 +217,7 @@ TEST_F(SleepTest, a_kinematic_move_moving_scenery_and_a_moving_ground_body_wake_
   EXPECT_GT(car->node().position().z, car_z + 0.2f);  // carried along on its braked wheels
 }
 
-TEST_F(SleepTest, a_hinge_motor_switched_on_or_a_joint_let_go_wakes_its_bodies) {
+TEST_F(SleepTest, a_hinge_motor_switched_on_or_off_or_a_joint_let_go_wakes_its_bodies) {
   // Without gravity a hinged bar rests, and sleeps, until its motor starts.
   Node* n = scene_->create_node("Bar");
   n->set_local_position(Vec3(0, 10, 0));
@@ -225,16 +233,29 @@ TEST_F(SleepTest, a_hinge_motor_switched_on_or_a_joint_let_go_wakes_its_bodies) 
   wn->add<BoxCollider>();
   auto* holder = wn->add<HingeJoint>();
   holder->use_limits = true;
+  // A lever held level by a motor at zero speed, which is then switched off.
+  Node* ln = scene_->create_node("Lever");
+  ln->set_local_position(Vec3(20, 10, 0));
+  auto* lever = ln->add<RigidBody>();
+  ln->add<BoxCollider>()->size = Vec3(2, 0.2f, 0.2f);
+  auto* pivot = ln->add<HingeJoint>();
+  pivot->axis = Vec3(0, 0, 1);
+  pivot->set_anchor(Vec3(-1, 0, 0));
+  pivot->use_motor = true;
+  pivot->motor = JointMotor{0, 10000, false};
   ASSERT_TRUE(settle(*bar));
   ASSERT_TRUE(settle(*weight));
+  ASSERT_TRUE(settle(*lever));
 
   hinge->use_motor = true;
   hinge->motor = JointMotor{90, 500, false};
   holder->set_enabled(false);
+  pivot->use_motor = false;
   steps(25);
   EXPECT_FALSE(bar->sleeping());
   EXPECT_GT(std::abs(hinge->angle()), 5.0f);
   EXPECT_LT(wn->position().y, 9.0f);
+  EXPECT_LT(ln->position().y, 9.8f);  // swung down about its pivot
 }
 
 }  // namespace
