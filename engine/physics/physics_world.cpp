@@ -173,6 +173,7 @@ void WorldImpl::add_wheel(Wheel& w) {
 
 void WorldImpl::remove_wheel(Wheel& w) {
   if (w.owner_) {
+    wake(*w.owner_);  // it no longer stands on that wheel
     auto& list = w.owner_->wheels;
     list.erase(std::remove(list.begin(), list.end(), &w), list.end());
   }

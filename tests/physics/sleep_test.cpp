@@ -133,6 +133,7 @@ TEST_F(SleepTest, a_wheel_control_changed_on_a_sleeping_cart_wakes_it) {
       {"steer", [](Wheel& w) { w.steer_angle = 10; }, true},
       {"suspension centre", [](Wheel& w) { w.center = Vec3(0, -0.1f, 0); }, true},
       {"suspension travel", [](Wheel& w) { w.suspension_distance = 0.3f; }, true},
+      {"wheel taken away", [](Wheel& w) { w.set_enabled(false); }, true},
       {"the same controls", [](Wheel& w) { w.motor_torque = w.motor_torque; }, false},
   };
   ground();
