@@ -861,6 +861,9 @@ std::uint32_t WorldImpl::layer_mask_of(int layer) const {
 
 void WorldImpl::set_layer_collision(int a, int b, bool collide) {
   if (a < 0 || a > 31 || b < 0 || b > 31) return;
+  // What rested on something it may now pass through, or that it may now meet, is woken.
+  if (layers_collide(a, b) != collide)
+    for (auto& body : bodies_) wake(*body);
   if (collide) {
     layer_matrix_[a] |= 1u << b;
     layer_matrix_[b] |= 1u << a;

@@ -182,7 +182,7 @@ TEST_F(SleepTest, a_sleeping_body_hit_by_a_moving_one_moves) {
   EXPECT_GT(target->node().position().x, 0.3f);
 }
 
-TEST_F(SleepTest, a_kinematic_move_moving_scenery_and_a_moving_ground_body_wake_what_they_carry) {
+TEST_F(SleepTest, a_kinematic_move_moving_scenery_a_layer_change_and_a_moving_ground_wake_bodies) {
   ground();
   // A kinematic pusher slides into a sleeping crate.
   RigidBody* pusher = body_box("Pusher", Vec3(-3, 0.5f, 0), Vec3(1, 1, 3), 100);
@@ -208,6 +208,14 @@ TEST_F(SleepTest, a_kinematic_move_moving_scenery_and_a_moving_ground_body_wake_
   ledge->set_local_position(Vec3(10, 0.5f, 0));
   steps(60);
   EXPECT_LT(perched->node().position().y, perched_y - 0.5f);
+
+  // A layer matrix change that lets the crate through the ground.
+  ASSERT_TRUE(settle(*crate));
+  crate->node().set_layer(5);
+  const float crate_y = crate->node().position().y;
+  world_->set_layer_collision(5, 0, false);
+  steps(10);
+  EXPECT_LT(crate->node().position().y, crate_y - 0.1f);
 
   const float car_z = car->node().position().z;
   platform->set_velocity(Vec3(0, 0, 1));
