@@ -108,9 +108,9 @@ void WorldImpl::spin_free_wheel(Wheel& w, float dt) {
 bool WorldImpl::wheels_stir(const BodySlot& b) const {
   for (const Wheel* w : b.wheels) {
     if (!w->live()) continue;
-    if (w->motor_torque != w->seen_motor_ ||
-        w->brake_torque != w->seen_brake_ || w->steer_angle != w->seen_steer_ ||
-        w->suspension_distance != w->seen_travel_ || w->center != w->seen_center_)
+    if (w->motor_torque != w->seen_motor_ || w->brake_torque != w->seen_brake_ ||
+        w->steer_angle != w->seen_steer_ || w->suspension_distance != w->seen_travel_ ||
+        w->center != w->seen_center_)
       return true;
     if (const BodySlot* g = w->ground_) {
       const btRigidBody& gb = *g->body;
