@@ -52,6 +52,10 @@ void BM_YardFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_YardPhysicsStep)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_YardFrame)->Unit(benchmark::kMicrosecond);
+// A fixed number of frames: the truck's circle widens as it speeds up, and some 1400 frames
+// after the warm-up it runs into the parked vehicles and ends stuck against them, which is no
+// longer the frame measured here.
+constexpr int kMeasuredFrames = 1200;
+BENCHMARK(BM_YardPhysicsStep)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredFrames);
+BENCHMARK(BM_YardFrame)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredFrames);
 BENCHMARK_MAIN();

@@ -171,11 +171,16 @@ void WorldImpl::form_joint(JointSlot& j) {
   }
   dynamics_->addConstraint(j.constraint.get(), true);
   j.joint->formed_ = true;
+  wake(*j.a);
+  if (j.b) wake(*j.b);
   update_joint_frames(j);
 }
 
 void WorldImpl::break_joint(JointSlot& j) {
   if (j.constraint) {
+    // What hung on the joint is free to move now.
+    if (j.a) wake(*j.a);
+    if (j.b) wake(*j.b);
     dynamics_->removeConstraint(j.constraint.get());
     j.constraint.reset();
   }
@@ -225,6 +230,19 @@ void WorldImpl::drive_joints(float dt) {
     if (!j.hinge) continue;
     auto& c = *static_cast<btHingeConstraint*>(j.constraint.get());
     const auto& h = *static_cast<const HingeJoint*>(j.joint);
+    // A running motor keeps both bodies awake; switching the motor or the limits wakes them.
+    const float seen[JointSlot::kSeen] = {h.use_motor ? 1.0f : 0.0f,
+                                          h.motor.target_velocity,
+                                          h.motor.force,
+                                          h.use_limits ? 1.0f : 0.0f,
+                                          h.limits.min,
+                                          h.limits.max};
+    if ((h.use_motor && h.motor.target_velocity != 0 && h.motor.force > 0) ||
+        !std::equal(seen, seen + JointSlot::kSeen, j.seen)) {
+      wake(*j.a);
+      if (j.b) wake(*j.b);
+      std::copy(seen, seen + JointSlot::kSeen, j.seen);
+    }
     if (!h.use_motor) {
       c.enableMotor(false);
       continue;

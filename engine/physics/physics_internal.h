@@ -97,6 +97,19 @@ struct BodySlot {
   bool touching = false;  // in contact with a solid collider after this step
 };
 
+// A body at rest longer than Bullet's deactivation time (2 s) below both speeds goes to sleep:
+// it is neither solved nor written to its node until something wakes it.
+constexpr btScalar kSleepLinearSpeed = 0.05f;   // m/s
+constexpr btScalar kSleepAngularSpeed = 0.05f;  // rad/s
+
+inline bool asleep(const BodySlot& b) {
+  return b.body->getActivationState() == ISLAND_SLEEPING;
+}
+// Wakes a dynamic body in the world (kinematic ones never sleep).
+inline void wake(BodySlot& b) {
+  if (b.in_world && b.motion == Motion::Dynamic) b.body->activate(true);
+}
+
 // A joint in the world; its constraint exists while both ends are in the world.
 struct JointSlot {
   WorldImpl* world = nullptr;
@@ -107,6 +120,9 @@ struct JointSlot {
   BodySlot* b = nullptr;        // nullptr: the world
   RigidBody* b_seen = nullptr;  // the connected body the constraint was made for
   Quat reference{1, 0, 0, 0};   // rotation of A's node in B's node frame when formed
+  // The hinge's motor and limits as last driven: a change wakes the bodies.
+  static constexpr int kSeen = 6;
+  float seen[kSeen] = {0, 0, 0, 0, 0, 0};
 };
 
 // Narrow-phase gate: the layer matrix, read every step so that layer changes apply at once.
@@ -280,6 +296,12 @@ class WorldImpl {
   static bool finish_ray(const RaySegment& seg, const RayWalk& walk, RaySample& out);
   void solve_wheels(BodySlot& b, float dt);
   void spin_free_wheel(Wheel& w, float dt);
+  // True when something should wake the sleeping body `b` through its wheels: a control changed
+  // since they were last solved, or the ground under one moves. (A motor that drives on as it
+  // did while the body came to rest does not: whatever held the body then holds it still.)
+  bool wheels_stir(const BodySlot& b) const;
+  // Wakes the bodies whose bounds overlap lo..hi (scenery a script moved under them).
+  void wake_near(const btVector3& lo, const btVector3& hi);
   void after_step(float dt);
   void write_nodes();
   void collect_pairs();

@@ -103,7 +103,7 @@ void WorldImpl::add_body(RigidBody& rb) {
   slot->body = std::make_unique<btRigidBody>(info);
   slot->body->setUserIndex(kObjectBody);
   slot->body->setUserPointer(slot.get());
-  slot->body->setActivationState(DISABLE_DEACTIVATION);
+  slot->body->setSleepingThresholds(kSleepLinearSpeed, kSleepAngularSpeed);
   rb.slot_ = slot.get();
   bodies_.push_back(std::move(slot));
   list_body_nodes();
@@ -122,6 +122,8 @@ void WorldImpl::remove_body(RigidBody& rb) {
     w->owner_ = nullptr;
     w->grounded_ = false;
   }
+  for (Wheel* w : wheels_)
+    if (w->ground_ == slot) w->ground_ = nullptr;
   remove_from_world(*slot);
   rb.slot_ = nullptr;
   auto it =
@@ -171,6 +173,7 @@ void WorldImpl::add_wheel(Wheel& w) {
 
 void WorldImpl::remove_wheel(Wheel& w) {
   if (w.owner_) {
+    wake(*w.owner_);  // it no longer stands on that wheel
     auto& list = w.owner_->wheels;
     list.erase(std::remove(list.begin(), list.end(), &w), list.end());
   }
@@ -302,9 +305,39 @@ void WorldImpl::place_own_object(ShapeSlot& s, bool force) {
   if (!force && p == s.world_position && q == s.world_rotation) return;
   s.world_position = p;
   s.world_rotation = q;
+  btVector3 old_lo, old_hi;
+  if (!force && !s.owner)
+    s.object->getCollisionShape()->getAabb(s.object->getWorldTransform(), old_lo, old_hi);
   s.object->setWorldTransform(to_bt(p, q));
   s.object->setInterpolationWorldTransform(to_bt(p, q));
-  if (!force) dynamics_->updateSingleAabb(s.object.get());
+  if (force) return;
+  dynamics_->updateSingleAabb(s.object.get());
+  if (!s.owner && !s.trigger) {
+    // Scenery moved: what rests on it, or on wheels near it, wakes.
+    btVector3 lo, hi;
+    s.object->getCollisionShape()->getAabb(s.object->getWorldTransform(), lo, hi);
+    lo.setMin(old_lo);
+    hi.setMax(old_hi);
+    const btVector3 reach(2, 2, 2);
+    wake_near(lo - reach, hi + reach);
+  }
+}
+
+namespace {
+// Wakes each body whose broad-phase leaf the box overlaps.
+class WakeGather final : public btBroadphaseAabbCallback {
+ public:
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (o->getUserIndex() == kObjectBody) wake(*static_cast<BodySlot*>(o->getUserPointer()));
+    return true;
+  }
+};
+}  // namespace
+
+void WorldImpl::wake_near(const btVector3& lo, const btVector3& hi) {
+  WakeGather gather;
+  broadphase_->aabbTest(lo, hi, gather);
 }
 
 void WorldImpl::remove_from_world(BodySlot& b) {
@@ -320,7 +353,13 @@ void WorldImpl::remove_from_world(BodySlot& b) {
 void WorldImpl::add_to_world(BodySlot& b) {
   apply_settings(b);
   dynamics_->addRigidBody(b.body.get());
-  b.body->setActivationState(DISABLE_DEACTIVATION);
+  // A kinematic body follows its node every step and wakes what it touches; it never sleeps.
+  if (b.motion == Motion::Kinematic) {
+    b.body->forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    b.body->forceActivationState(ACTIVE_TAG);
+    b.body->setDeactivationTime(0);
+  }
   if (b.motion == Motion::Dynamic) {
     b.body->setLinearVelocity(to_bt(b.component->velocity_ * b.linear_factor));
     b.body->setAngularVelocity(to_bt(b.component->angular_velocity_ * b.angular_factor));
@@ -517,8 +556,9 @@ void WorldImpl::follow_nodes() {
       b.prev_position = b.cur_position = p;
       b.prev_rotation = b.cur_rotation = r;
     } else if (!b.has_written || p != b.written_position || r != b.written_rotation) {
-      // A script placed the node: the body jumps there and keeps its velocity.
+      // A script placed the node: the body jumps there, keeps its velocity and wakes.
       const btTransform t = to_bt(p + r * b.com, glm::normalize(r));
+      if (b.has_written) wake(b);
       b.body->setWorldTransform(t);
       b.body->setInterpolationWorldTransform(t);
       b.prev_position = b.cur_position = p;
@@ -543,15 +583,18 @@ void WorldImpl::apply_forces() {
     BodySlot* b = body_for_node(&f->node());
     if (!b || !b->in_world || b->motion != Motion::Dynamic || !f->live()) continue;
     const Quat r = f->node().rotation();
-    b->body->applyCentralForce(to_bt(f->force + r * f->relative_force));
-    b->body->applyTorque(to_bt(f->torque + r * f->relative_torque));
+    const btVector3 force = to_bt(f->force + r * f->relative_force);
+    const btVector3 torque = to_bt(f->torque + r * f->relative_torque);
+    if (!force.isZero() || !torque.isZero()) wake(*b);
+    b->body->applyCentralForce(force);
+    b->body->applyTorque(torque);
   }
 }
 
 void WorldImpl::after_step(float dt) {
   for (auto& bp : bodies_) {
     BodySlot& b = *bp;
-    if (!b.in_world || b.motion != Motion::Dynamic) continue;
+    if (!b.in_world || b.motion != Motion::Dynamic || asleep(b)) continue;
     const RigidBody& rb = *b.component;
     if (rb.drag > 0)
       b.body->setLinearVelocity(b.body->getLinearVelocity() / btScalar(1 + rb.drag * dt));
@@ -566,8 +609,15 @@ void WorldImpl::step(float dt) {
     b->pre_step_velocity = b->in_world ? to_gw(b->body->getLinearVelocity()) : Vec3(0);
   apply_forces();
   drive_joints(dt);
-  for (auto& b : bodies_)
-    if (b->in_world && b->motion == Motion::Dynamic && !b->wheels.empty()) solve_wheels(*b, dt);
+  for (auto& b : bodies_) {
+    if (!b->in_world || b->motion != Motion::Dynamic || b->wheels.empty()) continue;
+    // A sleeping body's wheels keep their last state until something stirs them.
+    if (asleep(*b)) {
+      if (!wheels_stir(*b)) continue;
+      wake(*b);
+    }
+    solve_wheels(*b, dt);
+  }
   for (Wheel* w : wheels_)
     if (!w->owner_ || !w->owner_->in_world || w->owner_->motion != Motion::Dynamic)
       spin_free_wheel(*w, dt);
@@ -605,6 +655,7 @@ void put_back(btDiscreteDynamicsWorld& world, btRigidBody& body, const btTransfo
   body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
   body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
   body.clearForces();
+  body.activate(true);
 }
 
 // Writes the node's path ("Site/Truck") into `out`, cut short to fit; returns its length.
@@ -683,10 +734,23 @@ void WorldImpl::guard_bodies() {
   }
 }
 
+// A sleeping body whose node still shows the pose written last is not written again: its node's
+// pose, and everything derived from it, stays as it is.
+static bool node_at_rest(const BodySlot& b) {
+  if (!asleep(b) || !b.has_written) return false;
+  const Node& n = b.component->node();
+  return n.position() == b.written_position && n.rotation() == b.written_rotation;
+}
+
 void WorldImpl::write_nodes() {
   for (auto& bp : bodies_) {
     BodySlot& b = *bp;
     if (!b.in_world || b.motion != Motion::Dynamic) continue;
+    if (node_at_rest(b)) {
+      b.prev_position = b.cur_position;
+      b.prev_rotation = b.cur_rotation;
+      continue;
+    }
     const btTransform& t = b.body->getWorldTransform();
     const Quat r = glm::normalize(to_gw(t.getRotation()));
     const Vec3 p = to_gw(t.getOrigin()) - r * b.com;
@@ -725,6 +789,8 @@ void WorldImpl::interpolate(float alpha) {
   for (auto& bp : bodies_) {
     BodySlot& b = *bp;
     if (!b.in_world || b.motion != Motion::Dynamic) continue;
+    if (node_at_rest(b) && b.prev_position == b.cur_position && b.prev_rotation == b.cur_rotation)
+      continue;
     if (b.component->interpolate) {
       const Vec3 p = b.prev_position + (b.cur_position - b.prev_position) * alpha;
       const Quat r = nlerp(b.prev_rotation, b.cur_rotation, alpha);
@@ -795,6 +861,9 @@ std::uint32_t WorldImpl::layer_mask_of(int layer) const {
 
 void WorldImpl::set_layer_collision(int a, int b, bool collide) {
   if (a < 0 || a > 31 || b < 0 || b > 31) return;
+  // What rested on something it may now pass through, or that it may now meet, is woken.
+  if (layers_collide(a, b) != collide)
+    for (auto& body : bodies_) wake(*body);
   if (collide) {
     layer_matrix_[a] |= 1u << b;
     layer_matrix_[b] |= 1u << a;

@@ -12,6 +12,9 @@ namespace {
 bool in_world(const physics::BodySlot* s) {
   return s && s->in_world;
 }
+bool nonzero(Vec3 v) {
+  return v.x != 0 || v.y != 0 || v.z != 0;
+}
 }  // namespace
 
 RigidBody::~RigidBody() {
@@ -71,6 +74,7 @@ void RigidBody::set_constraints(std::uint32_t freezes) {
   angular_velocity_ = w;
   if (in_world(slot_)) {
     slot_->world->apply_settings(*slot_);
+    physics::wake(*slot_);
     if (slot_->motion == physics::Motion::Dynamic) {
       slot_->body->setLinearVelocity(to_bt(v));
       slot_->body->setAngularVelocity(to_bt(w));
@@ -105,10 +109,17 @@ Vec3 RigidBody::velocity() const {
   return velocity_;
 }
 
+bool RigidBody::sleeping() const {
+  return in_world(slot_) && physics::asleep(*slot_);
+}
+
+// Setting the velocity a sleeping body already has (a script holding it still) leaves it asleep.
 void RigidBody::set_velocity(Vec3 v) {
   velocity_ = v;
-  if (in_world(slot_) && slot_->motion == physics::Motion::Dynamic)
-    slot_->body->setLinearVelocity(to_bt(v * slot_->linear_factor));
+  if (!in_world(slot_) || slot_->motion != physics::Motion::Dynamic) return;
+  const btVector3 bv = to_bt(v * slot_->linear_factor);
+  if (bv != slot_->body->getLinearVelocity()) physics::wake(*slot_);
+  slot_->body->setLinearVelocity(bv);
 }
 
 Vec3 RigidBody::angular_velocity() const {
@@ -118,8 +129,10 @@ Vec3 RigidBody::angular_velocity() const {
 
 void RigidBody::set_angular_velocity(Vec3 w) {
   angular_velocity_ = w;
-  if (in_world(slot_) && slot_->motion == physics::Motion::Dynamic)
-    slot_->body->setAngularVelocity(to_bt(w * slot_->angular_factor));
+  if (!in_world(slot_) || slot_->motion != physics::Motion::Dynamic) return;
+  const btVector3 bw = to_bt(w * slot_->angular_factor);
+  if (bw != slot_->body->getAngularVelocity()) physics::wake(*slot_);
+  slot_->body->setAngularVelocity(bw);
 }
 
 Vec3 RigidBody::point_velocity(Vec3 world_point) const {
@@ -129,25 +142,33 @@ Vec3 RigidBody::point_velocity(Vec3 world_point) const {
   return to_gw(b.getVelocityInLocalPoint(to_bt(world_point) - b.getCenterOfMassPosition()));
 }
 
+// A force, torque or impulse of zero leaves a sleeping body asleep.
 void RigidBody::add_force(Vec3 force) {
-  if (in_world(slot_)) slot_->body->applyCentralForce(to_bt(force));
+  if (!in_world(slot_)) return;
+  if (nonzero(force)) physics::wake(*slot_);
+  slot_->body->applyCentralForce(to_bt(force));
 }
 
 void RigidBody::add_force_at_position(Vec3 force, Vec3 point) {
   if (!in_world(slot_)) return;
+  if (nonzero(force)) physics::wake(*slot_);
   btRigidBody& b = *slot_->body;
   b.applyForce(to_bt(force), to_bt(point) - b.getCenterOfMassPosition());
 }
 
 void RigidBody::add_torque(Vec3 torque) {
-  if (in_world(slot_)) slot_->body->applyTorque(to_bt(torque));
+  if (!in_world(slot_)) return;
+  if (nonzero(torque)) physics::wake(*slot_);
+  slot_->body->applyTorque(to_bt(torque));
 }
 
 void RigidBody::add_impulse(Vec3 impulse) {
-  if (in_world(slot_) && slot_->motion == physics::Motion::Dynamic)
+  if (in_world(slot_) && slot_->motion == physics::Motion::Dynamic) {
+    if (nonzero(impulse)) physics::wake(*slot_);
     slot_->body->applyCentralImpulse(to_bt(impulse));
-  else if (!slot_ && !kinematic_ && mass_ > 0)
+  } else if (!slot_ && !kinematic_ && mass_ > 0) {
     velocity_ += impulse / mass_;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -66,6 +66,10 @@ class RigidBody : public Component {
 
   // True while the body is part of a physics world.
   bool simulated() const { return slot_ != nullptr; }
+  // True while the body rests asleep: not solved, and its node left as it is. A force, torque,
+  // impulse or velocity given here, a wheel's control changing, a moving body touching it, a
+  // script moving its node and a joint or setting changing wake it.
+  bool sleeping() const;
 
   ~RigidBody() override;
   void on_enable() override;

@@ -113,6 +113,24 @@ void WorldImpl::spin_free_wheel(Wheel& w, float dt) {
   w.hit_ = WheelHit{};
 }
 
+bool WorldImpl::wheels_stir(const BodySlot& b) const {
+  for (const Wheel* w : b.wheels) {
+    if (!w->live()) continue;
+    if (w->motor_torque != w->seen_motor_ || w->brake_torque != w->seen_brake_ ||
+        w->steer_angle != w->seen_steer_ || w->suspension_distance != w->seen_travel_ ||
+        w->center != w->seen_center_)
+      return true;
+    if (const BodySlot* g = w->ground_) {
+      const btRigidBody& gb = *g->body;
+      if (gb.isActive() &&
+          (gb.getLinearVelocity().length2() >= kSleepLinearSpeed * kSleepLinearSpeed ||
+           gb.getAngularVelocity().length2() >= kSleepAngularSpeed * kSleepAngularSpeed))
+        return true;
+    }
+  }
+  return false;
+}
+
 void WorldImpl::solve_wheels(BodySlot& b, float dt) {
   btRigidBody& rb = *b.body;
   const btScalar inv_mass = rb.getInvMass();
@@ -141,6 +159,12 @@ void WorldImpl::solve_wheels(BodySlot& b, float dt) {
   for (Wheel* wheel : b.wheels) {
     Wheel& wh = *wheel;
     if (!wh.live()) continue;
+    wh.seen_motor_ = wh.motor_torque;
+    wh.seen_brake_ = wh.brake_torque;
+    wh.seen_steer_ = wh.steer_angle;
+    wh.seen_travel_ = wh.suspension_distance;
+    wh.seen_center_ = wh.center;
+    wh.ground_ = nullptr;
     WheelRay& r = wheel_rays_.emplace_back();
     r.wheel = &wh;
     const Node& n = wh.node();
@@ -179,6 +203,7 @@ void WorldImpl::solve_wheels(BodySlot& b, float dt) {
     if (ray.object->getUserIndex() == kObjectBody) {
       const auto* gs = static_cast<const BodySlot*>(ray.object->getUserPointer());
       if (gs->motion != Motion::Static) {
+        wh.ground_ = gs;
         c.ground = gs->body.get();
         c.ground_r = point - c.ground->getCenterOfMassPosition();
       }

@@ -96,6 +96,10 @@ class Wheel : public Component {
   physics::WorldImpl* world_ = nullptr;
   WheelHit hit_;
   physics::BodySlot* owner_ = nullptr;
+  const physics::BodySlot* ground_ = nullptr;  // the moving body under it after the last step
+  // The controls as the wheel was last solved: a change wakes a sleeping body.
+  float seen_motor_ = 0, seen_brake_ = 0, seen_steer_ = 0, seen_travel_ = 0;
+  Vec3 seen_center_{0, 0, 0};
 };
 
 }  // namespace gw
