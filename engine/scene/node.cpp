@@ -173,7 +173,13 @@ void Node::set_local_rotation(Quat q) {
   q = glm::normalize(q);
   if (same_bits(q, local_rotation_)) return;
   local_rotation_ = q;
-  invalidate_world();
+  // A turn leaves the node's own position and scale as they are: where its world pose is good
+  // (and so its parent's), only the rotation is worked out again, with the product
+  // recompute_world uses, and what hangs below is marked stale.
+  if (world_dirty_) return;
+  world_rotation_ = parent_ ? parent_->world_rotation_ * local_rotation_ : local_rotation_;
+  ++world_version_;
+  for (Node* c : child_view_) c->invalidate_world();
 }
 
 void Node::set_local_scale(Vec3 s) {
