@@ -227,8 +227,9 @@ void Node::rotate_around(Vec3 point, Vec3 axis, float degrees) {
 
 void Node::look_at(Vec3 target, Vec3 up_hint) {
   Vec3 f = target - position();
-  if (glm::length(f) < 1e-9f) return;
-  set_rotation(look_rotation(f, up_hint));
+  const float length = glm::length(f);
+  if (length < 1e-9f) return;
+  set_rotation(look_rotation(f, length, up_hint));
 }
 
 void Node::translate(Vec3 delta, Space space) {
