@@ -46,7 +46,10 @@ Vec3 euler_angles(Quat q) {
 }
 
 Quat look_rotation(Vec3 forward, Vec3 up) {
-  float flen = glm::length(forward);
+  return look_rotation(forward, glm::length(forward), up);
+}
+
+Quat look_rotation(Vec3 forward, float flen, Vec3 up) {
   if (flen < 1e-12f) return identity_quat();
   Vec3 z = forward / flen;
   Vec3 x = glm::cross(up, z);

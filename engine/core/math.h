@@ -46,6 +46,8 @@ float wrap_degrees(float degrees);
 // Rotation whose forward (+Z) is `forward` and whose up lies toward `up`:
 // z = f, x = normalize(cross(u, f)), y = cross(z, x). A zero forward gives identity.
 Quat look_rotation(Vec3 forward, Vec3 up = Vec3(0, 1, 0));
+// The same, for a caller that has worked out glm::length(forward) already.
+Quat look_rotation(Vec3 forward, float forward_length, Vec3 up);
 
 // Normalised interpolation of rotations along the shorter way; t in [0, 1].
 Quat nlerp(Quat a, Quat b, float t);

@@ -96,9 +96,18 @@ void RenderPass::run(Engine& engine, Draw&& draw) {
     // renderers, or made or removed some).
     const bool known =
         stats.before_render_calls == calls_before && seen_.size() == renderers.size();
+    if (known) {
+      // Counted apart from the draws, so that a draw that does nothing (headless) leaves no loop.
+      std::size_t draws = 0;
+      for (const unsigned char s : seen_) draws += s;
+      stats.draws += draws;
+      for (std::size_t i = 0; i < renderers.size(); ++i)
+        if (seen_[i]) draw(*cam, *renderers[i]);
+      continue;
+    }
     for (std::size_t i = 0; i < renderers.size(); ++i) {
       MeshRenderer* r = renderers[i];
-      if (known ? !seen_[i] : !cam->sees_layer(r->node().layer()) || !volume.sees(*r)) continue;
+      if (!cam->sees_layer(r->node().layer()) || !volume.sees(*r)) continue;
       draw(*cam, *r);
       ++stats.draws;
     }

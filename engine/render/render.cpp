@@ -437,16 +437,26 @@ const MeshRenderer::WorldBox& MeshRenderer::world_box() const {
 
 bool ViewVolume::sees_afresh(const MeshRenderer& renderer) const {
   if (renderer.mesh == MeshShape::None) return true;
-  const MeshRenderer::WorldBox& box = renderer.world_box();
-  if (stamp_ == 0) return test(box);
   const MeshRenderer& r = renderer;
-  if (r.seen_stamp_ != stamp_ || r.seen_version_ != r.box_version_ || r.seen_mesh_ != r.box_mesh_) {
-    r.seen_ = test(box);
+  // A centre inside every plane is seen whatever the box's reach, so the box (its half-axes) is
+  // worked out only for a renderer whose centre lies outside one.
+  auto answer = [&] { return centre_inside(r.node().position()) || test(r.world_box()); };
+  if (stamp_ == 0) return answer();
+  const std::uint32_t version = r.node().world_version();
+  if (r.seen_stamp_ != stamp_ || r.seen_version_ != version || r.seen_mesh_ != r.mesh) {
+    r.seen_ = answer();
     r.seen_stamp_ = stamp_;
-    r.seen_version_ = r.box_version_;
-    r.seen_mesh_ = r.box_mesh_;
+    r.seen_version_ = version;
+    r.seen_mesh_ = r.mesh;
   }
   return r.seen_;
+}
+
+bool ViewVolume::centre_inside(Vec3 o) const {
+  int centre_outside = 0;
+  for (int i = 0; i < kLanes; ++i)
+    centre_outside |= a_[i] * o.x + b_[i] * o.y + c_[i] * o.z + d_[i] >= 0 ? 0 : 1;
+  return centre_outside == 0;
 }
 
 bool ViewVolume::same_planes(const ViewVolume& other) const {

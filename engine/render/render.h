@@ -171,6 +171,8 @@ class ViewVolume {
  private:
   bool sees_afresh(const MeshRenderer& renderer) const;
   bool test(const MeshRenderer::WorldBox& box) const;
+  // Whether the point lies inside every plane (then a box centred there is seen).
+  bool centre_inside(Vec3 centre) const;
   std::uint64_t stamp_ = 0;
   // The planes a x + b y + c z + d, one array per coefficient so that all are tested together;
   // the last two always pass.

@@ -173,7 +173,13 @@ void Node::set_local_rotation(Quat q) {
   q = glm::normalize(q);
   if (same_bits(q, local_rotation_)) return;
   local_rotation_ = q;
-  invalidate_world();
+  // A turn leaves the node's own position and scale as they are: where its world pose is good
+  // (and so its parent's), only the rotation is worked out again, with the product
+  // recompute_world uses, and what hangs below is marked stale.
+  if (world_dirty_) return;
+  world_rotation_ = parent_ ? parent_->world_rotation_ * local_rotation_ : local_rotation_;
+  ++world_version_;
+  for (Node* c : child_view_) c->invalidate_world();
 }
 
 void Node::set_local_scale(Vec3 s) {
@@ -221,8 +227,9 @@ void Node::rotate_around(Vec3 point, Vec3 axis, float degrees) {
 
 void Node::look_at(Vec3 target, Vec3 up_hint) {
   Vec3 f = target - position();
-  if (glm::length(f) < 1e-9f) return;
-  set_rotation(look_rotation(f, up_hint));
+  const float length = glm::length(f);
+  if (length < 1e-9f) return;
+  set_rotation(look_rotation(f, length, up_hint));
 }
 
 void Node::translate(Vec3 delta, Space space) {
