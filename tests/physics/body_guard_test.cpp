@@ -40,9 +40,7 @@ TEST_F(BodyGuard, ABodyTurnedNonFiniteIsStoppedWhereItLastWasFinite) {
                {"infinite velocity", Vec3(0), Vec3(0, 0, kInf)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    engine_ = std::make_unique<Engine>();
-    engine_->set_physics(make_physics_world());
-    scene_ = &engine_->enter_scene(std::make_unique<Scene>("guard"));
+    start_afresh();
     log().clear();
     ground();
     RigidBody* body = body_box("Crate", Vec3(3, 0.5f, 0));

@@ -130,9 +130,7 @@ TEST_F(JointTest, the_hinge_velocity_is_relative_to_the_connected_body) {
     float expected;  // degrees per second
   } cases[] = {{1, 0}, {0, 1 * kRadToDeg}};
   for (const Case& c : cases) {
-    engine_ = std::make_unique<Engine>();
-    engine_->set_physics(make_physics_world());
-    scene_ = &engine_->enter_scene(std::make_unique<Scene>("hinges"));
+    start_afresh();
     Node* base = scene_->create_node("Base");
     base->set_local_position(Vec3(0, 5, 0));
     auto* b = base->add<RigidBody>();

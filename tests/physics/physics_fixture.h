@@ -41,7 +41,12 @@ class EventLog : public Component {
 
 class PhysicsTest : public ::testing::Test {
  protected:
-  PhysicsTest() {
+  PhysicsTest() { start_afresh(); }
+
+  // A new engine with an empty scene and its own physics world (for a table of cases that each
+  // start from nothing).
+  void start_afresh() {
+    engine_ = std::make_unique<Engine>();
     engine_->set_physics(make_physics_world());
     scene_ = &engine_->enter_scene(std::make_unique<Scene>("physics"));
     world_ = PhysicsWorld::of(*engine_);
@@ -76,7 +81,7 @@ class PhysicsTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine_->frame(0.02f);
   }
 
-  std::unique_ptr<Engine> engine_ = std::make_unique<Engine>();
+  std::unique_ptr<Engine> engine_;
   Scene* scene_ = nullptr;
   PhysicsWorld* world_ = nullptr;
 };

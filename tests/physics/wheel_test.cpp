@@ -204,9 +204,7 @@ TEST_F(WheelTest, sideways_and_forward_grip_are_each_their_own_friction) {
     bool slide_stopped;
   } cases[] = {{1, 1, true}, {1, 0, false}, {2, 0, false}};
   for (const Case& c : cases) {
-    engine_ = std::make_unique<Engine>();
-    engine_->set_physics(make_physics_world());
-    scene_ = &engine_->enter_scene(std::make_unique<Scene>("wheels"));
+    start_afresh();
     ground();
     build(Vec3(0, 1, 0));
     for (Wheel* w : wheels_) w->forward_friction = c.forward, w->sideways_friction = c.sideways;
@@ -226,10 +224,7 @@ TEST_F(WheelTest, locked_brakes_use_up_the_side_grip_of_a_skidding_cart) {
     bool slides_on;
   } cases[] = {{0, false}, {1e5f, true}};
   for (const Case& c : cases) {
-    engine_ = std::make_unique<Engine>();
-    engine_->set_physics(make_physics_world());
-    scene_ = &engine_->enter_scene(std::make_unique<Scene>("wheels"));
-    world_ = PhysicsWorld::of(*engine_);
+    start_afresh();
     ground();
     build(Vec3(0, 1, 0));
     steps(50);
@@ -249,10 +244,7 @@ TEST_F(WheelTest, drive_and_brake_together_never_push_beyond_the_grip) {
     float speed, least_gain, largest_gain;
   } cases[] = {{-5, 0.5f * most, 1.05f * most}, {5, -1.05f * most, 0.1f * most}};
   for (const Case& c : cases) {
-    engine_ = std::make_unique<Engine>();
-    engine_->set_physics(make_physics_world());
-    scene_ = &engine_->enter_scene(std::make_unique<Scene>("wheels"));
-    world_ = PhysicsWorld::of(*engine_);
+    start_afresh();
     ground();
     build(Vec3(0, 1, 0));
     steps(50);
