@@ -127,6 +127,7 @@ void frame() {
   if (const std::string& now_in = engine.active_scene_name(); now_in != page->bound_scene) {
     page->devices->set_key_remaps(page->bindings.of(now_in), engine.input());
     page->bound_scene = now_in;
+    EM_ASM({ Module.gwScene(UTF8ToString($0)); }, now_in.c_str());
   }
   // A change of zoom or of screen changes the density; the canvas's size follows SDL's resize.
   if (const double dpr = emscripten_get_device_pixel_ratio(); dpr != page->dpr) {

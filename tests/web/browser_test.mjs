@@ -142,6 +142,8 @@ async function playThrough(browser, url, viewport, first) {
   await page.waitFor('Module.ccall("gw_web_scene", "string") === "giris"', 30, 'the menu');
   await frames(page, 5);
   await screenshot(page, `menu-${viewport.name}.png`);
+  const fullShown = 'getComputedStyle(document.getElementById("full")).display';
+  const fullAtMenu = await page.evaluate(fullShown);
   const atMenu = await storeEntries(page);
   const size = await page.evaluate('[canvas.width, canvas.height]');
   check(Math.abs(size[0] - viewport.width * kRatio) <= 1 && Math.abs(size[1] - viewport.height * kRatio) <= 1,
@@ -182,6 +184,9 @@ async function playThrough(browser, url, viewport, first) {
   await page.waitFor('Module.ccall("gw_web_scene", "string").startsWith("insaat")', 30, 'the crane site');
   check((await scene(page)).startsWith('insaat'), `${viewport.name}: taps on Play and the first site open the crane site`);
   await frames(page, 5);
+  const fullAtSite = await page.evaluate(fullShown);
+  check(fullAtMenu === 'block' && fullAtSite === 'none',
+    `${viewport.name}: the full-screen button is offered on the menu, not over a site's joystick (${fullAtMenu}, ${fullAtSite})`);
   await tap(page, await centre(page, 'MenuCanvas/CraneCompact#UiButton'));
   await tap(page, await centre(page, 'canvasCompact/Power#UiButton'));
   await tap(page, await centre(page, 'canvasCompact/Hook#UiButton'));
