@@ -6,7 +6,6 @@
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,7 +36,6 @@ namespace gw {
 namespace {
 
 constexpr const char* kStoreDir = "/store";
-constexpr const char* kStoreFile = "/store/save.db";
 
 // A line for the page itself (above the game), not only for the console.
 void notice(const std::string& text) {
@@ -78,9 +76,10 @@ struct Page {
   long frames_left = -1;                   // ?frames=N: the page stops stepping after N
   double last_ms = 0;
   double dpr = 0;
+  int frames_since_density = 0;
   Costs costs;
-  // The store file's last change that IndexedDB has, and whether a write-out is under way.
-  double synced_mtime = 0;
+  // The store's write that IndexedDB has last been given, and whether a write-out is under way.
+  std::uint64_t synced_writes = 0;
   bool syncing = false, sync_again = false;
   std::string reply;  // what the last exported call returned (kept until the next)
   std::string opening_warnings;
@@ -96,11 +95,8 @@ float page_dpi(double dpr) {
   return static_cast<float>((coarse ? 160.0 : 96.0) * dpr);
 }
 
-double store_mtime() {
-  struct stat st {};
-  if (stat(kStoreFile, &st) != 0) return 0;
-  return static_cast<double>(st.st_mtim.tv_sec) * 1e3 +
-         static_cast<double>(st.st_mtim.tv_nsec) * 1e-6;
+std::uint64_t store_writes() {
+  return page->engine->store().writes();
 }
 
 // Writes /store out to IndexedDB; one write at a time, another after it when the file changed
@@ -112,7 +108,7 @@ void sync_store() {
     return;
   }
   page->syncing = true;
-  page->synced_mtime = store_mtime();
+  page->synced_writes = store_writes();
   EM_ASM({ Module.gwWriteStore(); });
 }
 
@@ -129,21 +125,28 @@ void frame() {
     page->bound_scene = now_in;
     EM_ASM({ Module.gwScene(UTF8ToString($0)); }, now_in.c_str());
   }
-  // A change of zoom or of screen changes the density; the canvas's size follows SDL's resize.
-  if (const double dpr = emscripten_get_device_pixel_ratio(); dpr != page->dpr) {
-    page->dpr = dpr;
-    engine.input().set_screen_dpi(page_dpi(dpr));
-    page->devices->refresh_screen(engine.input());
-  }
   page->devices->start_frame_events(engine.input());
+  // A change of zoom or of screen changes the density (a zoom also resizes the page; a screen
+  // of another density may not, so it is looked at once a second as well). The canvas's size
+  // follows SDL's resize.
+  bool density_may_change = ++page->frames_since_density >= 60;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_WINDOWEVENT) density_may_change = true;
     // Browsers let sound start only after the player has touched the page. A fixed-step run
     // (a measurement) stays silent.
     if ((e.type == SDL_FINGERDOWN || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_KEYDOWN) &&
         !page->fixed_step)
       start_sound();
     page->devices->handle(e, engine.input());
+  }
+  if (density_may_change) {
+    page->frames_since_density = 0;
+    if (const double dpr = emscripten_get_device_pixel_ratio(); dpr != page->dpr) {
+      page->dpr = dpr;
+      engine.input().set_screen_dpi(page_dpi(dpr));
+      page->devices->refresh_screen(engine.input());
+    }
   }
   const double now = emscripten_get_now();
   double dt = page->fixed_step ? 1.0 / 60.0 : (now - page->last_ms) / 1000.0;
@@ -171,7 +174,7 @@ void frame() {
     EM_ASM({ Module.gwDone = true; });
   }
 
-  if (page->persistent && store_mtime() != page->synced_mtime) sync_store();
+  if (page->persistent && store_writes() != page->synced_writes) sync_store();
 }
 
 // Opens the game on the canvas. `store_failed`: IndexedDB could not be read, so /store is a
@@ -218,7 +221,7 @@ void start(bool store_failed, const std::string& scene, bool fixed_step,
     page->fixed_step = true;
   }
   page->frames_left = frames > 0 ? frames : -1;
-  page->synced_mtime = store_mtime();
+  page->synced_writes = store_writes();
 
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("SDL: ") + SDL_GetError());
@@ -280,7 +283,7 @@ EMSCRIPTEN_KEEPALIVE void gw_web_synced(int failed) {
   page->syncing = false;
   // A write that failed is tried again with the next change (the files stay in memory).
   if (failed) return;
-  if (page->sync_again || gw::store_mtime() != page->synced_mtime) {
+  if (page->sync_again || gw::store_writes() != page->synced_writes) {
     page->sync_again = false;
     gw::sync_store();
   }

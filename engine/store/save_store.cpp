@@ -92,6 +92,7 @@ class KeyedStore : public SaveStore {
       return;
     }
     error_.clear();
+    ++writes_;
     std::erase_if(entries_, [](const auto& item) { return !item.second.present; });
     for (auto& [key, entry] : entries_) entry.dirty = false;
     cleared_ = false;
@@ -107,6 +108,7 @@ class KeyedStore : public SaveStore {
   }
 
   const std::string& last_error() const override { return error_; }
+  std::uint64_t writes() const override { return writes_; }
 
  protected:
   // Writes the dirty entries (and, first, deletes every row when `cleared`) in one transaction.
@@ -117,6 +119,7 @@ class KeyedStore : public SaveStore {
   EntryMap entries_;
   bool cleared_ = false;  // clear() was called since the last flush
   bool pending_ = false;  // anything changed since the last flush
+  std::uint64_t writes_ = 0;
   std::string error_;
 };
 

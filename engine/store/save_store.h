@@ -40,6 +40,9 @@ class SaveStore {
   virtual const std::string& last_error() const = 0;
   // What the store is, for messages: the quoted path of its file, or "the memory store".
   virtual std::string describe() const = 0;
+  // How many flushes have committed changes; a flush with nothing pending, or one that failed,
+  // leaves it as it was. Whoever copies the store's file elsewhere copies it when this moves.
+  virtual std::uint64_t writes() const = 0;
 };
 
 // Keys are UTF-8 text (every key the game writes is). A set whose key is not valid UTF-8 is

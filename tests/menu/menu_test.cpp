@@ -292,6 +292,7 @@ class CountingStore : public SaveStore {
   }
   const std::string& last_error() const override { return inner_->last_error(); }
   std::string describe() const override { return "a counting store"; }
+  std::uint64_t writes() const override { return inner_->writes(); }
 
  private:
   std::unique_ptr<SaveStore> inner_ = make_memory_store();

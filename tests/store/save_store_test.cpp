@@ -332,12 +332,19 @@ TEST(FileStore, a_flush_that_cannot_write_keeps_the_changes_pending) {
   store->flush();
   EXPECT_NE(store->last_error(), "");
   EXPECT_EQ(store->get("Coins"), 1400);
+  EXPECT_EQ(store->writes(), 0u) << "a failed flush wrote nothing";
 
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   store->flush();
   EXPECT_EQ(store->last_error(), "");
   EXPECT_EQ(open_quietly(dir.path())->get("Coins"), 1400);
+  EXPECT_EQ(store->writes(), 1u);
+  store->flush();
+  EXPECT_EQ(store->writes(), 1u) << "nothing was pending";
+  store->remove("Coins");
+  store->flush();
+  EXPECT_EQ(store->writes(), 2u);
 }
 
 TEST(FileStore, an_unusable_folder_is_refused_with_its_path) {

@@ -305,6 +305,7 @@ async function measureFigures(browser, url) {
   // The mean follows the machine's load; the median frame of the same frames (of the longer run)
   // hardly does, and is what to compare builds by.
   console.log(`crane-demo.txt, frames ${a.frames + 1}-${b.frames}: logic median ${b.late_median_game_ms.toFixed(4)} ms per frame`);
+  console.log(`crane-demo.txt, frames 1-${b.frames}: drawing ${b.scene_ms.toFixed(2)} ms (3D pass) and ${b.ui_ms.toFixed(2)} ms (widgets) per frame`);
   process.exitCode = page.errors.length || runs.some((r) => r.errors.length) ? 1 : 0;
   if (page.errors.length) console.log(`errors: ${page.errors.join(' | ')}`);
 }
