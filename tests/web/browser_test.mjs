@@ -5,7 +5,12 @@
 //
 //   node tests/web/browser_test.mjs [SITE_DIR [OUT_DIR]]        (./dev test runs it)
 //   node tests/web/browser_test.mjs --measure [SITE_DIR]        the figures: menu time, frame costs
-import { mkdirSync, writeFileSync } from 'node:fs';
+//   node tests/web/browser_test.mjs --measure --native BIN [SITE_DIR]
+//                                   and the same frames played natively by BIN (the release
+//                                   build's groundwork) in turn with the page, three times each
+import { spawnSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { Browser, serve } from './cdp.mjs';
 
@@ -15,6 +20,8 @@ import { Browser, serve } from './cdp.mjs';
 const args = process.argv.slice(2);
 const measure = args[0] === '--measure';
 if (measure) args.shift();
+let native = null;
+if (measure && args[0] === '--native') native = path.resolve(args.splice(0, 2)[1]);
 let replay = null;
 if (args[0] === '--replay') {
   const at = args.indexOf('--site');
@@ -35,6 +42,7 @@ const kViewports = [
   { name: '1080x2400', width: 411, height: 914, angle: 0, type: 'portraitPrimary' },
 ];
 
+const kRepo = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 let failures = 0;
 let passes = 0;
@@ -306,8 +314,38 @@ async function measureFigures(browser, url) {
   // hardly does, and is what to compare builds by.
   console.log(`crane-demo.txt, frames ${a.frames + 1}-${b.frames}: logic median ${b.late_median_game_ms.toFixed(4)} ms per frame`);
   console.log(`crane-demo.txt, frames 1-${b.frames}: drawing ${b.scene_ms.toFixed(2)} ms (3D pass) and ${b.ui_ms.toFixed(2)} ms (widgets) per frame`);
+  if (native) {
+    // The machine's load moves both figures: the native build and the page are taken in turn,
+    // and each page's figure is compared with the native one just before it.
+    const ratios = [];
+    for (let i = 0; i < 3; ++i) {
+      const n = nativeMedian(native);
+      const w = (await measureRun(browser, url, 1200)).late_median_game_ms;
+      ratios.push(w / n);
+      console.log(`in turn ${i + 1}: logic median ${n.toFixed(4)} ms natively, ${w.toFixed(4)} ms in the page: ${(w / n).toFixed(2)} times`);
+    }
+    ratios.sort((x, y) => x - y);
+    console.log(`the page against the native build: ${ratios[1].toFixed(2)} times (the middle of the three)`);
+  }
   process.exitCode = page.errors.length || runs.some((r) => r.errors.length) ? 1 : 0;
   if (page.errors.length) console.log(`errors: ${page.errors.join(' | ')}`);
+}
+
+// The native release build's median logic over frames 601-1200 of crane-demo.txt, as `play`
+// prints it, under a virtual X server with software GL.
+function nativeMedian(binary) {
+  const store = mkdtempSync(path.join(tmpdir(), 'gw-native-'));
+  try {
+    const r = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1280x720x24', 'env', 'LIBGL_ALWAYS_SOFTWARE=1',
+      binary, 'play', 'insaat', '--timeline', path.join(kRepo, 'assets/timelines/crane-demo.txt'),
+      '--seconds', '20', '--store', store, '--size', '1280x720'], { encoding: 'utf8' });
+    const text = `${r.stdout || ''}${r.stderr || ''}${r.error ? r.error.message : ''}`;
+    const m = /game median ([0-9.]+) ms/.exec(text);
+    if (!m) throw new Error(`${binary} play printed no "game median": ${text.trim().split('\n').pop()}`);
+    return Number(m[1]);
+  } finally {
+    rmSync(store, { recursive: true, force: true });
+  }
 }
 
 // The frame costs of `frames` frames of crane-demo.txt in a fresh tab. The logic's cost does not
