@@ -370,10 +370,11 @@ EMSCRIPTEN_KEEPALIVE const char* gw_web_store_entries() {
   return page->reply.c_str();
 }
 
+// Flushes the store as the game does (1: it wrote, or nothing was pending); the next frame hands
+// the file to IndexedDB.
 EMSCRIPTEN_KEEPALIVE int gw_web_store_flush() {
   if (!page || !page->engine) return 0;
   page->engine->store().flush();
-  gw::sync_store();
   return page->engine->store().last_error().empty() ? 1 : 0;
 }
 

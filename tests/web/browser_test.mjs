@@ -216,6 +216,16 @@ async function playThrough(browser, url, viewport, first) {
   const raised = ((before - after + 360) % 360);
   check(raised > 2 && raised < 90, `${viewport.name}: the held joystick raised the boom by ${raised.toFixed(1)} degrees`);
 
+  // A flush the game makes while it plays reaches IndexedDB without the page being hidden (a
+  // tab that is killed never is). The first pass has changes pending: the site wrote keys.
+  if (first) {
+    const syncs = await page.evaluate('Module.gwSyncs || 0');
+    const flushed = await page.evaluate('Module.ccall("gw_web_store_flush", "number")');
+    const synced = await page.waitFor(`(Module.gwSyncs || 0) > ${syncs}`, 10, 'a write to IndexedDB')
+      .then(() => true, () => false);
+    check(flushed === 1 && synced, `${viewport.name}: a flush while the game plays reaches IndexedDB`);
+  }
+
   // What was flushed is there after a reload.
   await hide(page);
   const kept = await storeEntries(page);
