@@ -7,7 +7,6 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -15,11 +14,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "app/bindings.h"
 #include "app/game_setup.h"
 #include "app/window/gl_renderer.h"
+#include "app/window/late_frames.h"
 #include "app/window/sdl_input.h"
 #include "app/window/sound.h"
 #include "app/window/ui_painter.h"
@@ -42,21 +41,16 @@ void notice(const std::string& text) {
   EM_ASM({ Module.gwNotice(UTF8ToString($0)); }, text.c_str());
 }
 
-// What one frame cost, summed for gw_web_costs(), and the logic's cost of each frame after the
-// first kWarmUpFrames (while the browser compiles the hot code again, optimised), up to
-// kKeptFrames of them: their median is steady where the mean follows the machine's load.
-constexpr long kWarmUpFrames = 600;
-constexpr std::size_t kKeptFrames = 1 << 14;
+// What the frames cost, summed for gw_web_costs(), and the late frames' logic.
 struct Costs {
   long frames = 0;
   double game_ms = 0, scene_ms = 0, ui_ms = 0;
-  std::vector<float> late_game_ms;  // reserved at the start: kept without allocating
+  LateFrames late_game;
 
-  Costs() { late_game_ms.reserve(kKeptFrames); }
   void reset() {
     frames = 0;
     game_ms = scene_ms = ui_ms = 0;
-    late_game_ms.clear();
+    late_game.clear();
   }
 };
 
@@ -159,8 +153,7 @@ void frame() {
   const RenderTimings& t = page->renderer->timings();
   ++page->costs.frames;
   page->costs.game_ms += frame_ms - t.scene_ms - t.ui_ms;
-  if (page->costs.frames > kWarmUpFrames && page->costs.late_game_ms.size() < kKeptFrames)
-    page->costs.late_game_ms.push_back(static_cast<float>(frame_ms - t.scene_ms - t.ui_ms));
+  page->costs.late_game.add(page->costs.frames, frame_ms - t.scene_ms - t.ui_ms);
   page->costs.scene_ms += t.scene_ms;
   page->costs.ui_ms += t.ui_ms;
   page->devices->apply_cursor(engine.services().cursor());
@@ -345,18 +338,11 @@ EMSCRIPTEN_KEEPALIVE const char* gw_web_scene() {
 EMSCRIPTEN_KEEPALIVE const char* gw_web_costs(int reset) {
   gw::Costs& c = page->costs;
   const double n = c.frames > 0 ? static_cast<double>(c.frames) : 1.0;
-  std::vector<float> late = c.late_game_ms;
-  double median = 0;
-  if (!late.empty()) {
-    const auto mid = late.begin() + static_cast<std::ptrdiff_t>(late.size() / 2);
-    std::nth_element(late.begin(), mid, late.end());
-    median = *mid;
-  }
   char line[240];
   std::snprintf(line, sizeof line,
                 "{\"frames\":%ld,\"game_ms\":%.4f,\"scene_ms\":%.4f,\"ui_ms\":%.4f,"
                 "\"late_median_game_ms\":%.4f}",
-                c.frames, c.game_ms / n, c.scene_ms / n, c.ui_ms / n, median);
+                c.frames, c.game_ms / n, c.scene_ms / n, c.ui_ms / n, c.late_game.median());
   page->reply = line;
   if (reset) c.reset();
   return page->reply.c_str();

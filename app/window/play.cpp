@@ -18,6 +18,7 @@
 #include "app/bindings.h"
 #include "app/game_setup.h"
 #include "app/window/gl_renderer.h"
+#include "app/window/late_frames.h"
 #include "app/window/png.h"
 #include "app/window/sdl_input.h"
 #include "app/window/sound.h"
@@ -194,23 +195,17 @@ void save_screenshot(SDL_Window* window, const std::string& path) {
   log().info("play: screenshot " + path + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
 }
 
-// Sums of what the frames cost, for the line printed at the end, and the logic's cost of each
-// frame after the first kWarmUpFrames (up to kKeptFrames of them), whose median is steady where
-// the mean follows the machine's load (the browser build reports the same frames).
-constexpr long kWarmUpFrames = 600;
-constexpr std::size_t kKeptFrames = 1 << 14;
+// Sums of what the frames cost, for the line printed at the end, and the late frames' logic.
 struct FrameCosts {
   long frames = 0;
   double wall_ms = 0, game_ms = 0, scene_ms = 0, ui_ms = 0, present_ms = 0, cpu_ms = 0;
   std::size_t draws = 0;
-  std::vector<float> late_game_ms;  // reserved at the start: kept without allocating
+  LateFrames late_game;
 
-  FrameCosts() { late_game_ms.reserve(kKeptFrames); }
   void add_game(double ms) {
     ++frames;
     game_ms += ms;
-    if (frames > kWarmUpFrames && late_game_ms.size() < kKeptFrames)
-      late_game_ms.push_back(static_cast<float>(ms));
+    late_game.add(frames, ms);
   }
   double legend_ms = 0;  // the controls legend's updates (its text is drawn with the widgets)
 
@@ -227,12 +222,10 @@ struct FrameCosts {
     log().info(line);
     std::snprintf(line, sizeof line, "play: controls legend %.4f ms per frame", legend_ms / n);
     log().info(line);
-    if (!late_game_ms.empty()) {
-      std::vector<float> late = late_game_ms;
-      const auto mid = late.begin() + static_cast<std::ptrdiff_t>(late.size() / 2);
-      std::nth_element(late.begin(), mid, late.end());
-      std::snprintf(line, sizeof line, "play: game median %.4f ms over frames %ld-%ld", *mid,
-                    kWarmUpFrames + 1, kWarmUpFrames + static_cast<long>(late.size()));
+    if (late_game.size() > 0) {
+      std::snprintf(line, sizeof line, "play: game median %.4f ms over frames %ld-%ld",
+                    late_game.median(), LateFrames::kWarmUpFrames + 1,
+                    LateFrames::kWarmUpFrames + static_cast<long>(late_game.size()));
       log().info(line);
     }
   }
